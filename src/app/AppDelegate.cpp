@@ -48,7 +48,8 @@ namespace brivel {
 namespace {
 
 // How often a launch step looks whether the windows shown before it have drawn, and how long it
-// waits for them at most (a window manager may map a window late, or never).
+// waits for them at most (a window manager may map a window late, or never) and for the Dock's
+// pictures.
 constexpr std::chrono::milliseconds kFrameCheck{5};
 constexpr std::chrono::milliseconds kLongestFrameWait{150};
 
@@ -94,7 +95,10 @@ void AppDelegate::nextTurn(void (AppDelegate::*step)())
         });
         if (!drawing && !*copied)
             copied->emplace();
-        const bool ready = !drawing && (*copied)->isPassed();
+        // The Dock waits for the pictures it reads meanwhile, which it would otherwise read all
+        // in the turn that shows it.
+        const BrivelDockController *dock = m_parts.environment.brivelDock;
+        const bool ready = !drawing && (*copied)->isPassed() && !(dock && dock->isPreparing());
         if (!ready && since.elapsed() < kLongestFrameWait.count())
             return;
         waiting->deleteLater();
@@ -135,6 +139,9 @@ void AppDelegate::prepareDesktop()
     // their memory in the pause between, where the showing would wait on it in its round trips.
     if (env.layerController)
         env.layerController->prepareToStart();
+    // The Dock's pictures are read in the idle moments of the desktop's start.
+    if (env.brivelDock)
+        env.brivelDock->prepareToStart();
     nextTurn(&AppDelegate::launchDesktop);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,47 @@ TEST_F(BrivelDockControllerTest, FirstStartImportsTheSystemDockAndHidesIt)
     EXPECT_TRUE(m_systemDock.isHiddenByBrivel());
     EXPECT_TRUE(m_prompter.requests.isEmpty());
     EXPECT_EQ(stored(BrivelDockController::enabledKey()), true);
+}
+
+TEST_F(BrivelDockControllerTest, APreparedStartShowsTheModelWhosePicturesWereReadMeanwhile)
+{
+    DockPinList pins;
+    pins.apps = {
+        DockPin{DockPinKind::App, QStringLiteral("/apps/a.desktop"), {}, QStringLiteral("A")},
+        DockPin{DockPinKind::App, QStringLiteral("/apps/b.desktop"), {}, QStringLiteral("B")}};
+    pins.folders = {
+        DockPin{DockPinKind::Folder, QStringLiteral("/home/u/Work"), {}, QStringLiteral("Work")}};
+    ASSERT_TRUE(m_pinStore.save(pins));
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+
+    m_controller.prepareToStart();
+    EXPECT_EQ(m_events, QStringList{QStringLiteral("model")});
+    EXPECT_FALSE(m_controller.model()) << "prepared, not shown";
+    EXPECT_EQ(rig.workspace.iconForFileCalls, 0) << "nothing is read in the turn that prepares";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_controller.isPreparing(); }, 5000));
+    const int reads = rig.workspace.iconForFileCalls;
+    EXPECT_GE(reads, 3);
+
+    m_controller.start();
+    EXPECT_EQ(m_events, (QStringList{QStringLiteral("model"), QStringLiteral("running start"),
+                                     QStringLiteral("trash start"), QStringLiteral("on")}));
+    ASSERT_TRUE(m_controller.model());
+    const DockSections sections = m_controller.model()->sections();
+    for (const DockTile &tile : sections.apps + sections.others)
+        m_controller.model()->icons().icon(tile);
+    EXPECT_EQ(rig.workspace.iconForFileCalls, reads) << "the shown Dock reads no picture again";
+}
+
+TEST_F(BrivelDockControllerTest, NothingIsPreparedWhereTheStartLeavesTheDockOffOrAsksFirst)
+{
+    m_controller.prepareToStart();
+    EXPECT_TRUE(m_events.isEmpty());
+
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+    leaveSystemDockHidden(false);
+    m_controller.prepareToStart();
+    EXPECT_TRUE(m_events.isEmpty());
+    EXPECT_FALSE(m_controller.isPreparing());
 }
 
 TEST_F(BrivelDockControllerTest, AnImportOverAnUnreadableDockFileShowsButIsNotSaved)

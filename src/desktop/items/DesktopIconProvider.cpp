@@ -4,8 +4,6 @@
 #include "platform/files/LocalPath.h"
 #include "platform/workspace/Workspace.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 
 namespace brivel {
@@ -53,34 +51,17 @@ void DesktopIconProvider::warm(QList<DesktopItem> items, qsizetype limit)
     if (items.size() > limit)
         items.resize(std::max<qsizetype>(limit, 0));
     m_warming = std::move(items);
-    if (m_warming.isEmpty())
+    if (m_warming.isEmpty()) {
+        m_warmWork.stop();
         return;
-    if (!m_warmTimer) {
-        // A zero timer, started again after each slice: the events already waiting (start-up's
-        // own work, a world arriving, a paint) are handled between two slices.
-        m_warmTimer = std::make_unique<QTimer>();
-        m_warmTimer->setSingleShot(true);
-        m_warmTimer->setInterval(0);
-        QObject::connect(m_warmTimer.get(), &QTimer::timeout, m_warmTimer.get(),
-                         [this] { warmSome(); });
     }
-    m_warmTimer->start();
-}
-
-void DesktopIconProvider::warmSome()
-{
     // A first look-up of a type reads the icon theme and decodes its picture: some milliseconds
     // each. A few a turn keeps every turn short; files of a known type only cost a cache look-up
     // and a content type.
-    constexpr qint64 kTurnBudgetMs = 4;
-    QElapsedTimer clock;
-    clock.start();
-    qsizetype done = 0;
-    while (done < m_warming.size() && clock.elapsed() < kTurnBudgetMs)
-        icon(m_warming.at(done++));
-    m_warming.remove(0, done);
-    if (!m_warming.isEmpty())
-        m_warmTimer->start();
+    m_warmWork.start([this] {
+        icon(m_warming.takeFirst());
+        return !m_warming.isEmpty();
+    });
 }
 
 PaintedImage DesktopIconProvider::shared(const QImage &picture)

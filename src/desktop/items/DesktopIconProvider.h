@@ -3,12 +3,12 @@
 
 #include "items/DesktopItem.h"
 #include "foundation/PaintedImage.h"
+#include "foundation/SlicedWork.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -61,14 +61,13 @@ private:
     };
 
     PaintedImage shared(const QImage &picture);
-    void warmSome();
 
     Workspace &m_workspace;
     QHash<QUrl, CachedIcon> m_cache;
     QHash<qint64, PaintedImage> m_shared; // by the workspace picture's cache key
     AppIconResolver &m_appIcons;
     QList<DesktopItem> m_warming; // still to be looked up, in order
-    std::unique_ptr<QTimer> m_warmTimer;
+    SlicedWork m_warmWork{4};
 };
 
 } // namespace brivel

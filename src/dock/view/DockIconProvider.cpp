@@ -151,6 +151,21 @@ ThemedIcon DockIconProvider::styledIcon(const DockTile &tile, const DesktopStyle
     return ThemedIcon::plain(plainPicture);
 }
 
+void DockIconProvider::warm(QList<DockTile> tiles)
+{
+    m_warming = std::move(tiles);
+    if (m_warming.isEmpty()) {
+        m_warmWork.stop();
+        return;
+    }
+    // Each picture is read from the icon theme and decoded, some milliseconds apiece, the
+    // theme's first one more.
+    m_warmWork.start([this] {
+        objectBounds(icon(m_warming.takeFirst()));
+        return !m_warming.isEmpty();
+    });
+}
+
 ObjectBounds DockIconProvider::objectBounds(const PaintedImage &image)
 {
     // Painted symbols carry the measurement made when they were loaded; it is not copied here.

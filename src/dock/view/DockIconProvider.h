@@ -4,10 +4,12 @@
 #include "foundation/ObjectBounds.h"
 #include "dock/model/DockTile.h"
 #include "foundation/PaintedImage.h"
+#include "foundation/SlicedWork.h"
 #include "look/ThemedIcon.h"
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -46,6 +48,11 @@ public:
     /// Where the painted object sits in `image`: its attached measurement, else one measured at
     /// alpha 24 (the full box without a bitmap) and kept while the image lives.
     ObjectBounds objectBounds(const PaintedImage &image);
+    /// Reads the tiles' plain pictures and measures them from the next turn of the event loop on,
+    /// a few milliseconds a turn, so that the turn that first draws the Dock finds them read. A
+    /// later call replaces the tiles still to be read.
+    void warm(QList<DockTile> tiles);
+    bool isWarming() const { return m_warmWork.isRunning(); }
     /// How many bitmaps `objectBounds` has measured so far (attached and remembered answers are
     /// not measurements).
     int measurementCount() const { return m_measurementCount; }
@@ -68,6 +75,8 @@ private:
     };
     QHash<quintptr, Measured> m_bounds; // by image identity; an expired entry counts as missing
     int m_measurementCount = 0;
+    QList<DockTile> m_warming; // still to be read, in order
+    SlicedWork m_warmWork{4};
 };
 
 } // namespace brivel

@@ -10,6 +10,9 @@
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
 #include "foundation/Preferences.h"
+#include "dock/view/DockIconProvider.h"
+
+#include <QScopeGuard>
 
 namespace brivel {
 
@@ -43,8 +46,26 @@ void BrivelDockController::setCurrentWorldID(std::function<std::optional<QString
     m_currentWorldID = std::move(currentWorldID);
 }
 
+void BrivelDockController::prepareToStart()
+{
+    // A record of an earlier hide means `start` asks the user first.
+    if (m_model || m_prepared || !m_deps.defaults->boolValue(enabledKey())
+        || m_deps.systemDock->recordStore().load())
+        return;
+    m_prepared = makeModel();
+    const DockSections sections = m_prepared->sections();
+    m_prepared->icons().warm(sections.apps + sections.others);
+}
+
+bool BrivelDockController::isPreparing() const
+{
+    return m_prepared && m_prepared->icons().isWarming();
+}
+
 void BrivelDockController::start()
 {
+    // Whatever `start` decides, a model prepared for it is not kept past it.
+    const auto dropPrepared = qScopeGuard([this] { m_prepared.reset(); });
     Preferences &defaults = *m_deps.defaults;
     const bool enabled = defaults.boolValue(enabledKey());
     if (!m_deps.systemDock->recordStore().load()) {
@@ -181,15 +202,7 @@ void BrivelDockController::setUpDock()
 {
     if (m_model)
         return;
-    // An unreadable "dock.json" loads as no pins too: the import then shows, and the store's
-    // refusal to replace that file keeps the user's pins.
-    std::optional<DockPinList> pins = m_deps.pinStore->load().pins;
-    if (!pins)
-        pins = importSystemDockPins();
-
-    const SystemDockReading &system = *m_deps.systemDockReader;
-    std::unique_ptr<DockModel> model = m_deps.makeModel(std::move(*pins), system.orientation(),
-                                                        system.tileSize());
+    std::unique_ptr<DockModel> model = m_prepared ? std::move(m_prepared) : makeModel();
     if (m_deps.running.start)
         m_deps.running.start();
     if (m_deps.trash.start)
@@ -205,6 +218,17 @@ void BrivelDockController::setUpDock()
     m_model = std::move(model);
     m_windows = std::move(windows);
     setIsEnabled(true);
+}
+
+std::unique_ptr<DockModel> BrivelDockController::makeModel()
+{
+    // An unreadable "dock.json" loads as no pins too: the import then shows, and the store's
+    // refusal to replace that file keeps the user's pins.
+    std::optional<DockPinList> pins = m_deps.pinStore->load().pins;
+    if (!pins)
+        pins = importSystemDockPins();
+    const SystemDockReading &system = *m_deps.systemDockReader;
+    return m_deps.makeModel(std::move(*pins), system.orientation(), system.tileSize());
 }
 
 bool BrivelDockController::confirmConsent()

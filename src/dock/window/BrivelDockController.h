@@ -95,6 +95,12 @@ public:
     /// Answers the id of the world on screen (none when there is none); set by the composition.
     void setCurrentWorldID(std::function<std::optional<QString>()> currentWorldID);
 
+    /// Before the launch's `start`, when the Dock comes back on there: makes its model and reads
+    /// its tiles' pictures a little at a time meanwhile, so that `start` shows the Dock in a short
+    /// turn. Does nothing where `start` asks the user first or leaves the Dock off.
+    void prepareToStart();
+    /// Whether pictures prepared for `start` are still being read.
+    bool isPreparing() const;
     /// At launch: brings the Dock up when it was on, or, when the system's dock was left hidden by
     /// an earlier run, asks whether to give it back.
     void start();
@@ -116,6 +122,7 @@ public:
 private:
     void setEnabled(bool on);
     void setUpDock();
+    std::unique_ptr<DockModel> makeModel();
     bool confirmConsent();
     DockPinList importSystemDockPins();
     void adoptSystemVisibilityMode();
@@ -125,6 +132,7 @@ private:
     Dependencies m_deps;
     std::function<std::optional<QString>()> m_currentWorldID;
     std::unique_ptr<DockModel> m_model;
+    std::unique_ptr<DockModel> m_prepared; // made by `prepareToStart`, taken by `setUpDock`
     std::unique_ptr<DockWindowControlling> m_windows; // destroyed before the model
     DockVisibilityMode m_visibilityMode = DockVisibilityMode::AlwaysShow;
     bool m_isEnabled = false;
