@@ -96,9 +96,10 @@ void AppDelegate::nextTurn(void (AppDelegate::*step)())
         if (!drawing && !*copied)
             copied->emplace();
         // The Dock waits for the pictures it reads meanwhile, which it would otherwise read all
-        // in the turn that shows it.
+        // in the turn that shows it; the other steps do not wait for them.
         const BrivelDockController *dock = m_parts.environment.brivelDock;
-        const bool ready = !drawing && (*copied)->isPassed() && !(dock && dock->isPreparing());
+        const bool dockReading = step == &AppDelegate::launchDock && dock && dock->isPreparing();
+        const bool ready = !drawing && (*copied)->isPassed() && !dockReading;
         if (!ready && since.elapsed() < kLongestFrameWait.count())
             return;
         waiting->deleteLater();
