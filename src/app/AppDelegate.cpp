@@ -76,7 +76,7 @@ void AppDelegate::launch()
     prepareDesktop();
 }
 
-void AppDelegate::nextTurn(void (AppDelegate::*step)())
+void AppDelegate::nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing)
 {
     // The step waits for the windows shown so far to draw their first frames and for the X
     // server to have copied them (for a moment at most): in the same turn of the event loop as a
@@ -87,7 +87,7 @@ void AppDelegate::nextTurn(void (AppDelegate::*step)())
     QElapsedTimer since;
     since.start();
     auto copied = std::make_shared<std::optional<X11ServerFence>>();
-    connect(waiting, &QTimer::timeout, this, [this, waiting, step, since, copied] {
+    connect(waiting, &QTimer::timeout, this, [this, waiting, step, since, copied, stillPreparing] {
         const QWidgetList windows = QApplication::topLevelWidgets();
         const bool drawing = std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
             return window->isVisible() && window->windowHandle()
@@ -95,11 +95,8 @@ void AppDelegate::nextTurn(void (AppDelegate::*step)())
         });
         if (!drawing && !*copied)
             copied->emplace();
-        // The Dock waits for the pictures it reads meanwhile, which it would otherwise read all
-        // in the turn that shows it; the other steps do not wait for them.
-        const BrivelDockController *dock = m_parts.environment.brivelDock;
-        const bool dockReading = step == &AppDelegate::launchDock && dock && dock->isPreparing();
-        const bool ready = !drawing && (*copied)->isPassed() && !dockReading;
+        const bool ready = !drawing && (*copied)->isPassed()
+                           && !(stillPreparing && stillPreparing());
         if (!ready && since.elapsed() < kLongestFrameWait.count())
             return;
         waiting->deleteLater();
@@ -153,7 +150,10 @@ void AppDelegate::launchDesktop()
         QString::fromLatin1(LaunchSetup::welcomedKey));
     if (env.layerController)
         env.layerController->start(welcomed);
-    nextTurn(&AppDelegate::launchDock);
+    // The Dock also waits for the pictures it reads meanwhile, which it would otherwise read all
+    // in the turn that shows it.
+    nextTurn(&AppDelegate::launchDock,
+             [dock = QPointer(env.brivelDock)] { return dock && dock->isPreparing(); });
 }
 
 void AppDelegate::launchDock()

@@ -84,7 +84,9 @@ private:
     void launchDesktop();
     void launchDock();
     void launchWindows();
-    void nextTurn(void (AppDelegate::*step)());
+    /// Runs `step` in a later turn, once the windows shown so far have drawn and `stillPreparing`
+    /// (when given) answers false, or after a short wait at most.
+    void nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing = {});
     void finishLaunched();
     void showFirstWindow();
     void welcomeFinished();
