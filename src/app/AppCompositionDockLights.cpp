@@ -86,6 +86,15 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
                      &DockLightCoordinator::restartSchedule);
 
     themes.setDockLights(lights);
+    // A world's symbols, arriving with its lights' plan, let the lights of that world load.
+    AppSymbolCoordinator::ChangeHandler previous = symbols->onChange();
+    symbols->setOnChange(
+        [weakLights = QPointer(lights), previous](std::shared_ptr<const AppSymbolSet> set) {
+            if (set && weakLights)
+                weakLights->worldApplied(set->recipeID);
+            if (previous)
+                previous(std::move(set));
+        });
     lights->restartSchedule();
     return themes;
 }

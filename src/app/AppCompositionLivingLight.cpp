@@ -49,6 +49,8 @@ LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &
 
     auto *coordinator = new LivingLightCoordinator(*director, LivingLightStore(), {}, &host);
     themes.setLivingLight(coordinator);
+    QObject::connect(&themes, &ThemeController::worldShown, coordinator,
+                     &LivingLightCoordinator::worldShown);
     return coordinator;
 }
 

@@ -621,8 +621,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     m_appearance->apply(style, wasStaged);
     if (m_onPresented)
         m_onPresented();
-    if (m_livingLight)
-        m_livingLight->worldShown(id);
+    Q_EMIT worldShown(id);
     themeLogInfo(QStringLiteral("Showing theme “%1”%2")
                      .arg(recipe.name, artwork ? QStringLiteral(" with art") : QString()));
 }
@@ -1116,8 +1115,6 @@ void ThemeController::appSymbolsChanged(std::shared_ptr<const AppSymbolSet> set)
 {
     if (!set)
         return;
-    if (m_dockLights)
-        m_dockLights->worldApplied(set->recipeID);
     const QString current = recipeID(m_history.currentRecipe());
     if (m_appearance->style().dock.appIcons.style != DockAppIconStyle::Painted
         || set->recipeID != current || m_shownRecipeID != current)

@@ -270,6 +270,8 @@ public:
 Q_SIGNALS:
     void historyChanged();
     void artActivityChanged();
+    /// A world's look was installed on screen (after `onPresented`).
+    void worldShown(const QString &recipeID);
 
 public:
     // Customising parts of a world.
