@@ -87,8 +87,8 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
         if (layer)
             layer->setLayerVisible(false);
     };
-    restore.restoreFolderIcons = [themes = QPointer(parts.themes)] {
-        if (FileManagerFolderIcons *icons = themes ? themes->fileManagerIcons() : nullptr)
+    restore.restoreFolderIcons = [icons = QPointer(parts.fileManagerIcons)] {
+        if (icons)
             icons->restoreAll();
     };
 

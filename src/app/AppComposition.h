@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/CompositionHost.h"
 #include "style/DockAppIconStyle.h"
 #include "folders/FileManagerFolderIcons.h"
 #include "look/AppearanceOption.h"
@@ -26,6 +27,7 @@ class QUrl;
 namespace brivel {
 
 class AIRouting;
+struct WorldAreas;
 class AccountAIRoute;
 class AccountController;
 class AccountError;
@@ -145,8 +147,8 @@ struct RestorerParts
     /// Hidden by the restore once it has remembered why; its file manager's icons policy, when it
     /// has one, gives the file manager's desktop icons back. Null while the app has none.
     DesktopLayerController *desktopLayer = nullptr;
-    /// The engine whose file-manager folder icons are put back; null while the app has none.
-    ThemeController *themes = nullptr;
+    /// The file-manager folder icons that are put back; null while the app has none.
+    FileManagerFolderIcons *fileManagerIcons = nullptr;
     /// Takes the app's shortcut off the Desktop at uninstall; null while the app has none.
     LaunchSetup *launchSetup = nullptr;
 };
@@ -362,7 +364,8 @@ struct GlobalValueSources
     QPointer<AppIconStylePreference> iconStyle;
     QPointer<ShowcaseSettings> showcase;
     QPointer<LivingLightSettings> livingLight;
-    QPointer<ThemeController> themes;
+    /// The file-manager folder icons are made after the sources: read through the areas.
+    const WorldAreas *areas = nullptr;
     QPointer<WeatherEffectSettings> weather;
 };
 /// The global value of `option` as its raw text (iconSize … weatherEffects), or none.
@@ -403,7 +406,8 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
 /// app symbols follow "Show Brivel in Dock", the global provider answers the Dock's options (once
 /// per size settings, however many models are made), and the model's world questions read the
 /// shown world's own layer.
-void wireDockCustomization(DockModel &model, ThemeController &themes);
+void wireDockCustomization(DockModel &model, ThemeController &themes,
+                           AppSymbolCoordinator *symbols);
 
 // The desktop layer.
 
@@ -489,6 +493,7 @@ struct DesktopMenuSources
     QPointer<WidgetController> widgets;
     QPointer<WishPillSettings> pill;
     QPointer<ThemeController> themes;
+    const WorldAreas *areas = nullptr; // the host's; null: no folder pictures and no glow
 };
 /// "Make a Wish…", "Add Widget…", then the "Show Rare Zida" and "Icon Size" pickers, "Paint Folder
 /// Pictures for This World" (while the current world may have them painted) and the glow entries
@@ -501,7 +506,8 @@ QAction *showWishPillMenu(WishPillSettings &pill);
 QAction *iconSizeMenu(DesktopIconPreferences &preferences);
 /// "Make This Glow" with "Flicker", "Glint", "Sparkle" and "Breathe" for `point`, then "Remove
 /// Glow" when a glow lies there; nothing without living light or while no painting is shown.
-QList<QAction *> makeThisGlowMenu(ThemeController &themes, QPointF point);
+QList<QAction *> makeThisGlowMenu(ThemeController &themes, LivingLightCoordinator *lights,
+                                  QPointF point);
 /// `previous`'s entries with "Bring to Life…" (while the shown world may be offered) or else a
 /// checked-when-Living "Animated" (while it has a loop) second, or first when there are none.
 QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &previous,
@@ -509,16 +515,17 @@ QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &pre
 /// `previous`'s entries followed by "Lights", checked while any of the current Dock world's
 /// switchable lights is on, when that world has any; choosing it switches them all the other way.
 QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems &previous,
-                                           const QPointer<ThemeController> &themes);
+                                           DockLightCoordinator *lights,
+                                           const AppSymbolCoordinator *symbols);
 /// Has the engine's app symbols repaint `app` for `source` (a Repaint Icon of the Dock or the
-/// desktop), approved beforehand for up to $0.05 so nobody is asked; nothing without an engine or
-/// app symbols.
-QCoro::Task<> repaintAppSymbol(QPointer<ThemeController> themes, PaintedApp app,
+/// desktop), approved beforehand for up to $0.05 so nobody is asked; nothing without app symbols.
+QCoro::Task<> repaintAppSymbol(QPointer<AppSymbolCoordinator> symbols, PaintedApp app,
                                AppSymbolCoordinator::RepaintSource source);
 /// "Repaint Icon" for an application's desktop entry (extension exactly "desktop") while the
 /// Dock's app icons are painted; it has the world's app symbols repaint it without asking.
 /// `appIcons` (which learns the app) lives as long as the app; null: nothing.
 QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeController> &themes,
+                                  const QPointer<AppSymbolCoordinator> &symbols,
                                   AppIconResolver *appIcons);
 
 /// Asks through `prompter` whether to paint twelve folder pictures of `entry`'s world (about
@@ -526,10 +533,12 @@ QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeControlle
 /// without art direction.
 QCoro::Task<std::optional<SceneFolderPaintOutcome>>
 paintFolderPicturesAction(ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
-                          QPointer<ThemeController> themes);
+                          QPointer<ThemeController> themes,
+                          QPointer<SceneFolderCoordinator> scenes);
 /// The menu's "Paint Folder Pictures for This World": the same for the then-current world, asked
 /// through the app's alert. Returns at once; the painting runs on.
-void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes);
+void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes,
+                                   const QPointer<SceneFolderCoordinator> &scenes);
 /// The user's Bring-to-Life request for the world on screen; nothing once the controller is gone.
 QCoro::Task<> bringToLifeAction(QPointer<LivingWorldsController> living);
 
@@ -541,8 +550,8 @@ QCoro::Task<> bringToLifeAction(QPointer<LivingWorldsController> living);
 /// its pictures in the support folder's "folder-icons").
 void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeController &themes,
                       FolderIconSetter *setter = nullptr);
-/// The file-manager folder icons over the support folder's "finder-icons.json", attached to the
-/// engine, a pass scheduled after every presented world (after the earlier hooks) and one at once.
+/// The file-manager folder icons over the support folder's "finder-icons.json", their settings
+/// attached to the engine's Customize panel, a pass scheduled after every presented world (after the earlier hooks) and one at once.
 /// A damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
 /// the icons stay off this run (logged) and the file stays as it is.
 FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
@@ -554,10 +563,11 @@ QStringList desktopFolderNames(const DesktopItemStore *store);
 /// What a folder-icon pass works from: the store's items, the scene folders' last placed
 /// paintings and the current style's tokens and swatch (the standard style without an engine).
 FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
+                                                 const SceneFolderCoordinator *folders,
                                                  const DesktopItemStore *store);
 /// The desktop layer's visibility reaching the file-manager folder icons: the pending pass is
 /// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
-void setFolderIconsActive(ThemeController *themes, bool visible);
+void setFolderIconsActive(FileManagerFolderIcons *icons, bool visible);
 
 // The Customize menu and commands.
 
@@ -587,8 +597,8 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
 /// An item menu's Customize entries for the Desktop item at `url`: "Customize…", and "Versions…"
 /// while the desktop shows one of the shown world's scene paintings on it. None without the
 /// engine, the store, the appearance settings or an item at exactly `url`.
-QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemStore *store,
-                                    const QUrl &url);
+QList<QAction *> customizeItemItems(ThemeController *themes, const SceneFolderCoordinator *scenes,
+                                    const DesktopItemStore *store, const QUrl &url);
 /// "Weather Effects: Off" or "…: On", its submenu holding one entry per weather choice for the
 /// current style's suggestion, the world's current choice marked; each stores its value for the
 /// world on screen (the shown world, else the current entry's).
@@ -596,12 +606,11 @@ QAction *weatherEffectsMenu(ThemeController &themes);
 /// Stores `value` as world `worldID`'s own weather; nothing without the engine or its settings.
 void setWorldWeather(ThemeController *themes, const QString &value, const QString &worldID);
 /// Flips "desktop.hidesFilePreviews" through the scene-folder settings; nothing without them.
-void toggleFilePreviews(ThemeController *themes);
+void toggleFilePreviews(SceneFolderCoordinator *scenes);
 /// The Hide File Previews shortcut (⌃⌥P unless the user chose another), toggling the previews
 /// when pressed; registered by the app's launch, not here. `symbolicHotKeys` (the system's
 /// shortcut domain) must outlive the hot key; `grabber` null: the X11 one. Owned by the host.
-GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, ThemeController &themes,
-                                         PreferenceDomains &symbolicHotKeys,
+GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
                                          std::unique_ptr<KeyGrabbing> grabber = nullptr);
 /// Asks, then paints more folder pictures of the current world with a progress pill; nothing
 /// once the engine is gone.
@@ -694,7 +703,8 @@ void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource
 /// apps' (empty once the model is gone), the Dock's appearance options are wired
 /// (wireDockCustomization), and Customize…, Versions… and library drops on tiles reach the
 /// engine and its library while they exist (a drop is refused otherwise).
-void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard *badges);
+void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldAreas &areas,
+                      DockBadgeBoard *badges);
 
 /// The Dock's badge board, owned by the host: whether an item's badge shows ("dockBadges") and
 /// whether badged apps hop ("badgeHop") follow the shown world's appearance options (true

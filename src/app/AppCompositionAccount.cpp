@@ -47,14 +47,13 @@ std::shared_ptr<SecretBackend> sessionBackend(const std::shared_ptr<SecretBacken
 }
 
 QCoro::Task<> registerWorldsThenRetry(OwnerWorldRegistration *registration,
-                                      QPointer<ThemeController> themes, AccountSession session)
+                                      QPointer<AppSymbolCoordinator> symbols,
+                                      AccountSession session)
 {
     co_await registration->registerExistingWorlds(std::move(session));
     // Apps whose objects failed for an account reason get another chance under the new session.
-    if (themes) {
-        if (AppSymbolCoordinator *symbols = themes->appSymbols())
-            symbols->retryAfterAccountChange();
-    }
+    if (symbols)
+        symbols->retryAfterAccountChange();
 }
 
 QCoro::Task<> announceWorld(std::shared_ptr<AccountAIRoute> route,
@@ -129,7 +128,8 @@ void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeControll
         return;
 
     controller->setImporter(std::make_shared<WorldImporter>(
-        controller->client(), themes, *parts.prepainted, parts.accountRoute.get(), &iconStyle));
+        controller->client(), themes, host.areas().sceneFolders, host.areas().appSymbols,
+        *parts.prepainted, parts.accountRoute.get(), &iconStyle));
 
     const QPointer<ThemeController> weakThemes = &themes;
     auto &registration = host.keep(std::make_shared<OwnerWorldRegistration>(
@@ -141,12 +141,12 @@ void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeControll
             }
             return recipes;
         }));
-    controller->setOnSessionReady(
-        [registration = &registration, weakThemes](const AccountSession &session) {
-            TaskHandle<void>::start([registration, weakThemes, session](CancelToken) {
-                return registerWorldsThenRetry(registration, weakThemes, session);
-            });
+    controller->setOnSessionReady([registration = &registration, symbols = host.areas().appSymbols](
+                                      const AccountSession &session) {
+        TaskHandle<void>::start([registration, symbols, session](CancelToken) {
+            return registerWorldsThenRetry(registration, symbols, session);
         });
+    });
 
     // The connection's context is the controller: once it is gone, requests reach nothing.
     QObject::connect(&host.notifications(), &AppNotifications::signInRequested, controller,

@@ -198,6 +198,8 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     themes->setNotices(&host.keep(std::make_shared<AlertNoticePresenter>()));
 
     hookPaintersToThemes(*themes, *symbols, *frames, *scenes, *iconPreferences);
+    host.areas().appSymbols = symbols;
+    host.areas().sceneFolders = scenes;
 
     // The Dock lights paint with the bare image client too.
     DockLightPainter lightPainter;

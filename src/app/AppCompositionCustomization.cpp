@@ -88,8 +88,8 @@ std::optional<QString> globalValue(const GlobalValueSources &sources, Appearance
                    ? QStringLiteral("lively")
                    : QStringLiteral("subtle");
     case AppearanceOption::FileManagerIcons: {
-        const FileManagerFolderIcons *icons = sources.themes ? sources.themes->fileManagerIcons()
-                                                             : nullptr;
+        const FileManagerFolderIcons *icons = sources.areas ? sources.areas->fileManagerIcons
+                                                            : nullptr;
         const FileManagerFolderIconSettings *settings = icons ? icons->settings() : nullptr;
         if (!settings)
             return std::nullopt;
@@ -200,14 +200,14 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
     auto *weather = new WeatherEffectSettings(host.defaults(), &host);
     themes.setWeatherEffects(weather);
 
-    SceneFolderCoordinator *scenes = themes.sceneFolders();
+    SceneFolderCoordinator *scenes = host.areas().sceneFolders;
     GlobalValueSources sources;
     sources.iconPreferences = themes.iconPreferences();
     sources.sceneFolders = scenes ? scenes->settings() : nullptr;
     sources.iconStyle = extras.iconStyle;
     sources.showcase = themes.showcase();
     sources.livingLight = director ? &director->settings() : nullptr;
-    sources.themes = &themes;
+    sources.areas = &host.areas();
     sources.weather = weather;
     settings->setGlobal(
         [sources](AppearanceOption option) { return globalValue(sources, option); });
@@ -231,14 +231,14 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
     return settings;
 }
 
-void wireDockCustomization(DockModel &model, ThemeController &themes)
+void wireDockCustomization(DockModel &model, ThemeController &themes, AppSymbolCoordinator *symbols)
 {
     const QPointer<ThemeController> weakThemes = &themes;
     DockSizeSettings *sizes = model.sizes();
     if (sizes)
         sizes->setOnStyleChange([weakThemes] { refreshOnSettingsChange(weakThemes); });
 
-    if (AppSymbolCoordinator *symbols = themes.appSymbols()) {
+    if (symbols) {
         symbols->setShowsOwnApp([weakModel = QPointer(&model)] {
             return weakModel && weakModel->sizes() && weakModel->sizes()->showsBrivel();
         });

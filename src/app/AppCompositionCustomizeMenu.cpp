@@ -102,16 +102,17 @@ void installCustomization(CompositionHost &host, DesktopItemActions &actions,
     };
 
     actions.extraBackgroundItems = [previous = std::move(actions.extraBackgroundItems),
-                                    weakThemes](QPointF point) {
-        return dockLightsBackgroundItems(point, previous, weakThemes);
+                                    &areas = host.areas()](QPointF point) {
+        return dockLightsBackgroundItems(point, previous, areas.dockLights, areas.appSymbols);
     };
 
     appIcons.setItemStyle(
         [weakThemes](const QString &key) { return itemAppIconStyle(weakThemes, key); });
 
     chainSlot(actions.extraItemMenuItems,
-              ItemMenuItems([weakThemes, weakStore = QPointer(&store)](const QUrl &url) {
-                  return customizeItemItems(weakThemes, weakStore, url);
+              ItemMenuItems([weakThemes, &areas = host.areas(),
+                             weakStore = QPointer(&store)](const QUrl &url) {
+                  return customizeItemItems(weakThemes, areas.sceneFolders, weakStore, url);
               }));
     chainSlot(actions.extraBackgroundItems, BackgroundItems([&host, weakThemes](QPointF) {
                   return customizeBackgroundItems(host, weakThemes);
@@ -144,10 +145,11 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
         items.append(weatherEffectsMenu(*themes));
     }
 
-    SceneFolderCoordinator *scenes = themes->sceneFolders();
+    SceneFolderCoordinator *scenes = host.areas().sceneFolders;
     if (scenes && scenes->settings()) {
         items.append(customizeMenuItem(
-            QStringLiteral("Hide File Previews"), [weakThemes] { toggleFilePreviews(weakThemes); },
+            QStringLiteral("Hide File Previews"),
+            [weakScenes = QPointer(scenes)] { toggleFilePreviews(weakScenes); },
             scenes->settings()->hidesFilePreviews()));
     }
 
@@ -178,8 +180,8 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
     return items;
 }
 
-QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemStore *store,
-                                    const QUrl &url)
+QList<QAction *> customizeItemItems(ThemeController *themes, const SceneFolderCoordinator *scenes,
+                                    const DesktopItemStore *store, const QUrl &url)
 {
     if (!themes || !store || !themes->customization())
         return {};
@@ -197,7 +199,6 @@ QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemSt
             weakThemes->customizeItem(SceneFolderAssignments::key(item), item.displayName,
                                       item.appearanceKind());
     }));
-    const SceneFolderCoordinator *scenes = themes->sceneFolders();
     const std::optional<QString> &shown = themes->shownRecipeID();
     if (scenes && shown && scenes->sceneFor(item, *shown)) {
         items.append(customizeMenuItem(QStringLiteral("Versions…"), [weakThemes, item] {
@@ -238,9 +239,8 @@ void setWorldWeather(ThemeController *themes, const QString &value, const QStrin
     themes->customization()->setOverride(AppearanceOption::WeatherEffects, value, worldID);
 }
 
-void toggleFilePreviews(ThemeController *themes)
+void toggleFilePreviews(SceneFolderCoordinator *scenes)
 {
-    SceneFolderCoordinator *scenes = themes ? themes->sceneFolders() : nullptr;
     SceneFolderSettings *settings = scenes ? scenes->settings() : nullptr;
     if (settings)
         settings->setHidesFilePreviews(!settings->hidesFilePreviews());
@@ -258,13 +258,12 @@ GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symboli
                             std::move(registrar), &host);
 }
 
-GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, ThemeController &themes,
-                                         PreferenceDomains &symbolicHotKeys,
+GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
                                          std::unique_ptr<KeyGrabbing> grabber)
 {
     return makeGlobalHotKey(
         host, symbolicHotKeys, HotKeyAction::hideFilePreviews(),
-        [weakThemes = QPointer(&themes)] { toggleFilePreviews(weakThemes); }, std::move(grabber));
+        [&areas = host.areas()] { toggleFilePreviews(areas.sceneFolders); }, std::move(grabber));
 }
 
 QCoro::Task<> paintMoreFolderPicturesAction(QPointer<ThemeController> themes,

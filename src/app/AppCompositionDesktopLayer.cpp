@@ -198,7 +198,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     context.widgets = parts.widgets;
     // The widget faces (the clock, the calendar's day) redraw on its minute and midnight ticks.
     context.timeline = new Timeline(&host.clock(), &host);
-    context.sceneFolders = themes.sceneFolders();
+    context.sceneFolders = host.areas().sceneFolders;
     context.fileManager = parts.fileManager;
     context.living = parts.living;
     // A living world's loop plays over the wallpaper, one player per clip for every display.
@@ -218,7 +218,8 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     };
 
     // The menus' own entries; the customization wraps both closures once more.
-    DesktopMenuSources menuSources{parts.launcher, parts.widgets, parts.pill, &themes};
+    DesktopMenuSources menuSources{parts.launcher, parts.widgets, parts.pill, &themes,
+                                   &host.areas()};
     BackgroundItems background = [menuSources](QPointF point) {
         return desktopBackgroundItems(point, menuSources);
     };
@@ -226,9 +227,9 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
                                            living = QPointer(parts.living)](QPointF point) {
         return livingBackgroundItems(point, background, living);
     };
-    layer.actions->extraItemMenuItems = [engine = QPointer(&themes),
+    layer.actions->extraItemMenuItems = [engine = QPointer(&themes), &areas = host.areas(),
                                          appIcons = parts.appIcons](const QUrl &url) {
-        return repaintIconItems(url, engine, appIcons);
+        return repaintIconItems(url, engine, areas.appSymbols, appIcons);
     };
     installCustomization(host, *layer.actions, *layer.store, themes, *parts.appIcons);
     layer.actions->styleProvider = [engine = QPointer(&themes)]() -> DesktopStyle {

@@ -61,24 +61,22 @@ QPointF glowPoint(const LivingLightCoordinator &lights, QPointF fraction)
     return QPointF(fraction.x() * screen.width(), fraction.y() * screen.height());
 }
 
-QCoro::Task<> paintCurrentFolderPictures(QPointer<ThemeController> themes)
+QCoro::Task<> paintCurrentFolderPictures(QPointer<ThemeController> themes,
+                                         QPointer<SceneFolderCoordinator> scenes)
 {
     if (!themes || !themes->history().isConsistent())
         co_return;
     const ThemeHistoryEntry entry = themes->history().currentEntry();
     QCoro::Task<std::optional<SceneFolderPaintOutcome>> painting = paintFolderPicturesAction(
-        entry, std::make_shared<AlertConfirmationPrompter>(lcSafety()), themes);
+        entry, std::make_shared<AlertConfirmationPrompter>(lcSafety()), themes, scenes);
     co_await std::move(painting);
 }
 
 } // namespace
 
-QCoro::Task<> repaintAppSymbol(QPointer<ThemeController> themes, PaintedApp app,
+QCoro::Task<> repaintAppSymbol(QPointer<AppSymbolCoordinator> symbols, PaintedApp app,
                                AppSymbolCoordinator::RepaintSource source)
 {
-    if (!themes)
-        co_return;
-    QPointer<AppSymbolCoordinator> symbols = themes->appSymbols();
     if (!symbols)
         co_return;
     QCoro::Task<AppSymbolCoordinator::RepaintOutcome> repaint = symbols->repaintSymbol(
@@ -102,15 +100,18 @@ QList<QAction *> desktopBackgroundItems(QPointF point, const DesktopMenuSources 
     ThemeController *themes = sources.themes;
     if (!themes)
         return items;
+    const WorldAreas noAreas;
+    const WorldAreas &areas = sources.areas ? *sources.areas : noAreas;
     if (DesktopIconPreferences *preferences = themes->iconPreferences())
         items.append(iconSizeMenu(*preferences));
     const ThemeHistory &history = themes->history();
     if (history.isConsistent() && themes->canPaintFolderPictures(history.currentRecipe())) {
-        items.append(
-            menuItem(QStringLiteral("Paint Folder Pictures for This World"),
-                     [engine = sources.themes] { paintFolderPicturesMenuAction(engine); }));
+        items.append(menuItem(QStringLiteral("Paint Folder Pictures for This World"),
+                              [engine = sources.themes, scenes = areas.sceneFolders] {
+                                  paintFolderPicturesMenuAction(engine, scenes);
+                              }));
     }
-    items.append(makeThisGlowMenu(*themes, point));
+    items.append(makeThisGlowMenu(*themes, areas.livingLight, point));
     return items;
 }
 
@@ -146,9 +147,9 @@ QAction *iconSizeMenu(DesktopIconPreferences &preferences)
     return submenuItem(QStringLiteral("Icon Size"), std::move(submenu));
 }
 
-QList<QAction *> makeThisGlowMenu(ThemeController &themes, QPointF point)
+QList<QAction *> makeThisGlowMenu(ThemeController &themes, LivingLightCoordinator *lights,
+                                  QPointF point)
 {
-    LivingLightCoordinator *lights = themes.livingLight();
     if (!lights || !themes.appearance() || !themes.appearance()->style().artwork)
         return {};
     const QPointer<LivingLightCoordinator> target(lights);
@@ -208,13 +209,10 @@ QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &pre
 }
 
 QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems &previous,
-                                           const QPointer<ThemeController> &themes)
+                                           DockLightCoordinator *lights,
+                                           const AppSymbolCoordinator *symbols)
 {
     QList<QAction *> items = previousItems(previous, point);
-    if (!themes)
-        return items;
-    DockLightCoordinator *lights = themes->dockLights();
-    AppSymbolCoordinator *symbols = themes->appSymbols();
     if (!lights || !symbols || !symbols->world())
         return items;
     const QString world = symbols->world()->recipeID;
@@ -235,6 +233,7 @@ QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems 
 }
 
 QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeController> &themes,
+                                  const QPointer<AppSymbolCoordinator> &symbols,
                                   AppIconResolver *appIcons)
 {
     if (!themes || !appIcons || !themes->appearance())
@@ -246,21 +245,18 @@ QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeControlle
     if (path.isEmpty() || QFileInfo(path).suffix() != QStringLiteral("desktop"))
         return {};
     const PaintedApp app = appIcons->paintedApp(path);
-    return {menuItem(QStringLiteral("Repaint Icon"), [themes, app] {
-        TaskHandle<void>::start([themes, app](CancelToken) {
-            return repaintAppSymbol(themes, app, AppSymbolCoordinator::RepaintSource::DesktopMenu);
+    return {menuItem(QStringLiteral("Repaint Icon"), [symbols, app] {
+        TaskHandle<void>::start([symbols, app](CancelToken) {
+            return repaintAppSymbol(symbols, app, AppSymbolCoordinator::RepaintSource::DesktopMenu);
         });
     })};
 }
 
 QCoro::Task<std::optional<SceneFolderPaintOutcome>>
 paintFolderPicturesAction(ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
-                          QPointer<ThemeController> themes)
+                          QPointer<ThemeController> themes, QPointer<SceneFolderCoordinator> scenes)
 {
-    if (!themes || !prompter)
-        co_return std::nullopt;
-    QPointer<SceneFolderCoordinator> scenes = themes->sceneFolders();
-    if (!scenes)
+    if (!themes || !prompter || !scenes)
         co_return std::nullopt;
     const ThemeRecipe sanitizedRecipe = RecipeSanitizer::sanitized(entry.recipe,
                                                                    themes->fonts().availableSet());
@@ -289,9 +285,11 @@ paintFolderPicturesAction(ThemeHistoryEntry entry, std::shared_ptr<ConfirmationP
     co_return co_await std::move(painting);
 }
 
-void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes)
+void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes,
+                                   const QPointer<SceneFolderCoordinator> &scenes)
 {
-    TaskHandle<void>::start([themes](CancelToken) { return paintCurrentFolderPictures(themes); });
+    TaskHandle<void>::start(
+        [themes, scenes](CancelToken) { return paintCurrentFolderPictures(themes, scenes); });
 }
 
 QCoro::Task<> bringToLifeAction(QPointer<LivingWorldsController> living)

@@ -138,10 +138,11 @@ void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource
                      &ThemeController::displaysChanged);
 }
 
-void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard *badges)
+void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldAreas &areas,
+                      DockBadgeBoard *badges)
 {
     model.setBadges(badges);
-    if (DockLightCoordinator *lights = themes.dockLights())
+    if (DockLightCoordinator *lights = areas.dockLights)
         model.setLights(lights);
 
     themes.setDockAppPaths([weakModel = QPointer(&model)] {
@@ -155,7 +156,7 @@ void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard 
         return paths;
     });
 
-    wireDockCustomization(model, themes);
+    wireDockCustomization(model, themes, areas.appSymbols);
 
     const QPointer<ThemeController> weakThemes = &themes;
     DockModel::Callbacks &callbacks = model.callbacks();
@@ -193,8 +194,7 @@ DockBadgeBoard *makeDockBadges(CompositionHost &host, ThemeController &themes,
     // The board owns the artist: it lives exactly as long as the board that runs its update.
     auto *artist = new DockBadgeArtist(
         art, *board,
-        [weakThemes]() -> std::optional<AppSymbolWorld> {
-            const AppSymbolCoordinator *symbols = weakThemes ? weakThemes->appSymbols() : nullptr;
+        [symbols = host.areas().appSymbols]() -> std::optional<AppSymbolWorld> {
             return symbols ? symbols->world() : std::nullopt;
         },
         board);

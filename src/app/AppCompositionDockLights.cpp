@@ -58,7 +58,7 @@ std::function<void(const QString &)> pillNotice(std::shared_ptr<ProgressPillPane
 ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
                                   ComputerLocation &location, ThemeController &themes)
 {
-    AppSymbolCoordinator *symbols = themes.appSymbols();
+    AppSymbolCoordinator *symbols = host.areas().appSymbols;
     if (!symbols)
         return themes;
 
@@ -85,7 +85,7 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
     QObject::connect(&location, &ComputerLocation::currentChanged, lights,
                      &DockLightCoordinator::restartSchedule);
 
-    themes.setDockLights(lights);
+    host.areas().dockLights = lights;
     // A world's symbols, arriving with its lights' plan, let the lights of that world load.
     AppSymbolCoordinator::ChangeHandler previous = symbols->onChange();
     symbols->setOnChange(

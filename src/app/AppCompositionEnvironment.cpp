@@ -39,6 +39,8 @@
 #include "library/window/LibraryWindowController.h"
 #include "living/LivingCardToggle.h"
 #include "living/LivingLightCoordinator.h"
+#include "living/LivingLightDirector.h"
+#include "dock/shelf/DockLightCoordinator.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/SystemScreenSource.h"
@@ -74,18 +76,18 @@ namespace {
 
 // The saved worlds' cards: their folder pictures painted through the composition's action, their
 // Living/Still corner control the living worlds' own.
-WorldCardSeams worldCardSeams()
+WorldCardSeams worldCardSeams(const WorldAreas &areas)
 {
     WorldCardSeams seams;
-    seams.paintFolderPicturesAction = [](ThemeRecipe recipe,
-                                         std::shared_ptr<ConfirmationPrompting> prompter,
-                                         ThemeController *themes) -> QCoro::Task<> {
+    seams.paintFolderPicturesAction = [&areas](ThemeRecipe recipe,
+                                               std::shared_ptr<ConfirmationPrompting> prompter,
+                                               ThemeController *themes) -> QCoro::Task<> {
         ThemeHistoryEntry entry;
         entry.recipe = std::move(recipe);
         entry.createdAt = QDateTime::currentDateTimeUtc();
         QCoro::Task<std::optional<SceneFolderPaintOutcome>> painting =
-            AppComposition::paintFolderPicturesAction(std::move(entry), std::move(prompter),
-                                                      themes);
+            AppComposition::paintFolderPicturesAction(std::move(entry), std::move(prompter), themes,
+                                                      areas.sceneFolders);
         co_await std::move(painting);
     };
     seams.livingCardToggle = [](LivingWorldsController &living, const World &world, bool isAnimated,
@@ -111,6 +113,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     LivingLightDirector *director = livingLight ? &livingLight->director() : nullptr;
     AppComposition::makeCustomization(host, themes, director, core.extras);
     env.themeController = &themes;
+    env.areas = &host.areas();
     env.worlds = wishes.worlds;
     env.account = core.account.controller;
     // A sign-in link for an account the user did not ask a code for is used only once they agree.
@@ -137,7 +140,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                                           &host);
 
     // 7: app icons, asking the engine's app symbols for what is missing.
-    env.appIcons = &host.keep(std::make_shared<AppIconResolver>(themes.appSymbols()));
+    env.appIcons = &host.keep(std::make_shared<AppIconResolver>(host.areas().appSymbols));
 
     // 8: the desktop layer; its visibility reaches the file-manager folder icons.
     const QString desktop = AppComposition::desktopFolder();
@@ -162,8 +165,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     const AppComposition::DesktopLayer layer = AppComposition::makeDesktopLayer(host, layerParts);
     env.layerController = layer.controller;
     env.fileManagerIcons = layer.fileManagerIcons;
-    layer.controller->setOnVisibilityChange([weakThemes = QPointer(&themes)](bool visible) {
-        AppComposition::setFolderIconsActive(weakThemes, visible);
+    layer.controller->setOnVisibilityChange([&areas = host.areas()](bool visible) {
+        AppComposition::setFolderIconsActive(areas.fileManagerIcons, visible);
     });
 
     // 9: the Brivel Dock.
@@ -173,10 +176,10 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     auto &dockRelay = host.keep(std::make_shared<ActionRelay>());
     GlobalHotKey *dockHotKey = AppComposition::makeGlobalHotKey(
         host, system.domains, HotKeyAction::brivelDock(), [&dockRelay] { dockRelay(); });
-    auto &dock = host.keep(std::make_shared<DockComposition>(
-        DockComposition::Shared{system.takeover, system.domains, defaults, system.prompter,
-                                *themes.appearance(), &themes, badges, core.extras.explainer,
-                                core.extras.reservation, dockHotKey, env.appIcons, &host.power()}));
+    auto &dock = host.keep(std::make_shared<DockComposition>(DockComposition::Shared{
+        system.takeover, system.domains, defaults, system.prompter, *themes.appearance(), &themes,
+        &host.areas(), badges, core.extras.explainer, core.extras.reservation, dockHotKey,
+        env.appIcons, &host.power()}));
     env.brivelDock = &dock.controller();
     dockRelay.handler = [controller = QPointer(env.brivelDock)] {
         if (controller)
@@ -242,7 +245,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                 living->toggleCurrentWorldLiving();
         });
 
-    env.previewsHotKey = AppComposition::makeHideFilePreviewsHotKey(host, themes, system.domains);
+    env.previewsHotKey = AppComposition::makeHideFilePreviewsHotKey(host, system.domains);
     // Zir Oz Ar Ur's photo comes from the system camera, made when a capture begins.
     env.putMeInIt->setCameraFactory([] { return new CameraCapture; });
     env.putMeInIt->setWindowFactory(SelfieCaptureWindow::factory());
@@ -298,8 +301,9 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
         if (library)
             library->show();
     };
-    home.worldsGrid = [worlds = QPointer(env.worlds)](QWidget *parent) -> QWidget * {
-        return new WorldsGridView(worlds, worldCardSeams(), parent);
+    home.worldsGrid = [worlds = QPointer(env.worlds),
+                       &areas = host.areas()](QWidget *parent) -> QWidget * {
+        return new WorldsGridView(worlds, worldCardSeams(areas), parent);
     };
     home.hasTray = QSystemTrayIcon::isSystemTrayAvailable();
     MainWindowController::Parts window;
@@ -362,6 +366,13 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     settingsInputs.pill = env.pill;
     settingsInputs.iconStyle = env.iconStyle;
     settingsInputs.themes = &themes;
+    const WorldAreas &areas = host.areas();
+    settingsInputs.sceneFolders = areas.sceneFolders ? areas.sceneFolders->settings() : nullptr;
+    settingsInputs.livingLight = areas.livingLight ? &areas.livingLight->director().settings()
+                                                   : nullptr;
+    settingsInputs.fileManagerIcons = areas.fileManagerIcons ? areas.fileManagerIcons->settings()
+                                                             : nullptr;
+    settingsInputs.dockLights = areas.dockLights;
     settingsInputs.permissions = env.permissions;
     settingsInputs.putMeInIt = env.putMeInIt;
     settingsInputs.animationHotKey = env.animationHotKey;

@@ -61,7 +61,9 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
     themes.setLibrary(keeper->store());
     themes.setLibraryUI(library);
 
-    if (AppSymbolCoordinator *symbols = themes.appSymbols())
+    AppSymbolCoordinator *symbols = host.areas().appSymbols;
+    library->setAppSymbols(symbols);
+    if (symbols)
         symbols->setKeepInLibrary([keeper = QPointer(keeper)] { return keepNewPieces(keeper); });
 
     library->setDockApps([weak = QPointer(&themes)] {

@@ -48,7 +48,7 @@ LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &
     QObject::connect(&living, &QObject::destroyed, director, &LivingLightDirector::updateLoop);
 
     auto *coordinator = new LivingLightCoordinator(*director, LivingLightStore(), {}, &host);
-    themes.setLivingLight(coordinator);
+    host.areas().livingLight = coordinator;
     QObject::connect(&themes, &ThemeController::worldShown, coordinator,
                      &LivingLightCoordinator::worldShown);
     return coordinator;

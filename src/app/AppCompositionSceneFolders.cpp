@@ -48,12 +48,13 @@ QStringList desktopFolderNames(const DesktopItemStore *store)
 }
 
 FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
+                                                 const SceneFolderCoordinator *folders,
                                                  const DesktopItemStore *store)
 {
     FileManagerFolderIcons::Source source;
     if (store)
         source.items = store->items();
-    if (const SceneFolderCoordinator *folders = themes ? themes->sceneFolders() : nullptr) {
+    if (folders) {
         if (folders->lastPlacements())
             source.paintings = folders->lastPlacements()->images;
     }
@@ -64,9 +65,8 @@ FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
     return source;
 }
 
-void setFolderIconsActive(ThemeController *themes, bool visible)
+void setFolderIconsActive(FileManagerFolderIcons *icons, bool visible)
 {
-    FileManagerFolderIcons *icons = themes ? themes->fileManagerIcons() : nullptr;
     if (!icons)
         return;
     // Cancels the pending pass first, then schedules one or puts every earlier icon back.
@@ -99,8 +99,11 @@ FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeC
 
     QPointer<ThemeController> engine = &themes;
     QPointer<DesktopItemStore> items = &store;
-    icons->setSource([engine, items] { return folderIconsSource(engine, items); });
-    themes.setFileManagerIcons(icons);
+    icons->setSource([engine, folders = host.areas().sceneFolders, items] {
+        return folderIconsSource(engine, folders, items);
+    });
+    themes.setFileManagerIconSettings(settings);
+    host.areas().fileManagerIcons = icons;
 
     // Every presented world gets a new pass, after whatever else reacts to it.
     std::function<void()> presented = themes.onPresented();
@@ -117,7 +120,7 @@ FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeC
 void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeController &themes,
                       FolderIconSetter *setter)
 {
-    SceneFolderCoordinator *folders = themes.sceneFolders();
+    SceneFolderCoordinator *folders = host.areas().sceneFolders;
     if (folders) {
         folders->setFolderNames([items = QPointer(&store)] { return desktopFolderNames(items); });
     }

@@ -181,7 +181,8 @@ void AppDelegate::launchWindows()
     }
 
     // Runs on by itself; the launch does not wait for it.
-    settleCurrentWorld(env.themeController, env.worlds);
+    settleCurrentWorld(env.themeController, env.worlds,
+                       env.areas ? env.areas->appSymbols : nullptr);
     finishLaunched();
 }
 
@@ -236,7 +237,8 @@ void AppDelegate::handleOpenedURL(const QUrl &url)
 }
 
 QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes,
-                                              QPointer<WorldsController> worlds)
+                                              QPointer<WorldsController> worlds,
+                                              QPointer<AppSymbolCoordinator> symbols)
 {
     if (!themes)
         co_return;
@@ -252,7 +254,7 @@ QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes,
         // painting, and the painted world before it stays one undo away.
         if (result.kind() == ArtPaintResult::Kind::NotCached && worlds)
             worlds->offerRepaintOfShownWorld();
-        if (AppSymbolCoordinator *symbols = themes->appSymbols())
+        if (symbols)
             symbols->startCacheCleanup();
         QCoro::Task<> design = themes->designDockIfNeeded();
         co_await std::move(design);
@@ -277,10 +279,8 @@ void AppDelegate::tearDown()
     m_parts.system->takeover.fileManager().restore();
     if (env.layerController)
         env.layerController->stop();
-    if (env.themeController) {
-        if (FileManagerFolderIcons *icons = env.themeController->fileManagerIcons())
-            icons->restoreAll();
-    }
+    if (FileManagerFolderIcons *icons = env.areas ? env.areas->fileManagerIcons : nullptr)
+        icons->restoreAll();
     updateRestoreAgent();
 }
 
@@ -313,8 +313,8 @@ SystemRestorer &AppDelegate::restorer()
         m_restorer = AppComposition::makeRestorer(
             {system.takeover, *m_parts.defaults, *env.loginItem, system.domains,
              system.restoreAgent, system.prompter, system.appPath, m_parts.bundleIdentifier,
-             system.trash, m_parts.quit, env.brivelDock, env.layerController, env.themeController,
-             env.launch},
+             system.trash, m_parts.quit, env.brivelDock, env.layerController,
+             env.areas ? env.areas->fileManagerIcons.data() : nullptr, env.launch},
             this);
     }
     return *m_restorer;

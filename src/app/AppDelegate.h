@@ -17,6 +17,7 @@ class QUrl;
 namespace brivel {
 
 class AppNotifications;
+class AppSymbolCoordinator;
 class SystemRestorer;
 class Preferences;
 class WelcomeWindow;
@@ -93,7 +94,8 @@ private:
     void updateRestoreAgent();
     QList<GlobalHotKey *> hotKeys() const;
     static QCoro::Task<> settleCurrentWorld(QPointer<ThemeController> themes,
-                                            QPointer<WorldsController> worlds);
+                                            QPointer<WorldsController> worlds,
+                                            QPointer<AppSymbolCoordinator> symbols);
 
     Parts m_parts;
     WelcomeWindow *m_welcome = nullptr;

@@ -12,6 +12,7 @@
 namespace brivel {
 
 class AccountController;
+struct WorldAreas;
 class AppIconResolver;
 class AppIconStylePreference;
 class AppUpdater;
@@ -87,6 +88,8 @@ struct AppEnvironment
     /// Shows the settings window, made when first opened.
     std::function<void()> openSettings;
     AppIconResolver *appIcons = nullptr;
+    /// The engine's area objects, as the host keeps them.
+    const WorldAreas *areas = nullptr;
     SystemNotificationCenter *notificationCenter = nullptr;
 };
 

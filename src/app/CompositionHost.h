@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QStringList>
 
@@ -17,7 +18,11 @@ class QNetworkAccessManager;
 namespace brivel {
 
 class AppNotifications;
+class AppSymbolCoordinator;
 class Clock;
+class DockLightCoordinator;
+class FileManagerFolderIcons;
+class LivingLightCoordinator;
 class LivingPowerMonitor;
 class LivingSignals;
 class SecretBackend;
@@ -25,7 +30,20 @@ class SerialWrites;
 class Sleeper;
 class TextRecognizing;
 class Preferences;
+class SceneFolderCoordinator;
 class Workspace;
+
+/// The objects beside the world engine that paint and show a world's parts, as the composition
+/// made them, for it to hand to the menus, windows and tests that reach them. Each is null until
+/// it is made, and once it is gone.
+struct WorldAreas
+{
+    QPointer<AppSymbolCoordinator> appSymbols;
+    QPointer<SceneFolderCoordinator> sceneFolders;
+    QPointer<DockLightCoordinator> dockLights;
+    QPointer<LivingLightCoordinator> livingLight;
+    QPointer<FileManagerFolderIcons> fileManagerIcons;
+};
 
 /// What every composition function builds with, and the owner of everything they build: the
 /// long-lived QObjects are its children, the plain values it keeps alive through keep(). It
@@ -78,6 +96,9 @@ public:
     LivingPowerMonitor &power() const { return *m_power; }
     /// The write lock of the app-symbol store's root, shared by every store over that root.
     const std::shared_ptr<SerialWrites> &appSymbolWrites() const { return m_appSymbolWrites; }
+    /// The world's area objects made so far.
+    WorldAreas &areas() { return m_areas; }
+    const WorldAreas &areas() const { return m_areas; }
 
     /// Keeps `value` alive as long as the host and answers it.
     template<typename T>
@@ -93,6 +114,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     LivingPowerMonitor *m_power = nullptr;
     std::shared_ptr<SerialWrites> m_appSymbolWrites;
+    WorldAreas m_areas;
     std::vector<std::shared_ptr<void>> m_kept;
 };
 

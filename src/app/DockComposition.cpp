@@ -208,11 +208,13 @@ DockComposition::DockComposition(const Shared &shared)
                 if (weakThemes)
                     weakThemes->setDockAppIconStyle(style);
             };
-            callbacks.onRepaintIcon = [weakThemes, parts](const QString &bundlePath) {
-                AppComposition::repaintAppSymbol(weakThemes, parts->appIcons.paintedApp(bundlePath),
+            const WorldAreas noAreas;
+            const WorldAreas &areas = parts->shared.areas ? *parts->shared.areas : noAreas;
+            callbacks.onRepaintIcon = [symbols = areas.appSymbols, parts](const QString &path) {
+                AppComposition::repaintAppSymbol(symbols, parts->appIcons.paintedApp(path),
                                                  AppSymbolCoordinator::RepaintSource::DockMenu);
             };
-            AppComposition::wireDockToThemes(*made, *themes, parts->shared.badges);
+            AppComposition::wireDockToThemes(*made, *themes, areas, parts->shared.badges);
         } else {
             made->setBadges(parts->shared.badges);
         }

@@ -18,6 +18,7 @@ class PermissionExplaining;
 class PreferenceDomains;
 class SystemTakeover;
 class ThemeController;
+struct WorldAreas;
 class Preferences;
 
 /// The Brivel Dock as the running app has it: the system's workspace, screens, window list and
@@ -42,6 +43,9 @@ public:
         DesktopAppearance &appearance;
         /// The world engine the Dock follows; null: the Dock draws `appearance` and nothing more.
         ThemeController *themes = nullptr;
+        /// The engine's area objects the Dock shows (its lights, its painted objects); null:
+        /// none.
+        const WorldAreas *areas = nullptr;
         /// The badge board every model shows; null: no badges.
         DockBadgeBoard *badges = nullptr;
         /// Asked before the system is (minimized windows, thumbnails); null: the Dock's own alert.

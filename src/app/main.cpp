@@ -193,8 +193,8 @@ int main(int argc, char **argv)
     };
     tray.living = [worlds = QPointer(env.worlds)] { return worlds ? worlds->living() : nullptr; };
     tray.animationHotKey = env.animationHotKey;
-    tray.sceneFolderSettings = [themes = QPointer(env.themeController)]() -> SceneFolderSettings * {
-        SceneFolderCoordinator *scenes = themes ? themes->sceneFolders() : nullptr;
+    tray.sceneFolderSettings = [areas = env.areas]() -> SceneFolderSettings * {
+        SceneFolderCoordinator *scenes = areas ? areas->sceneFolders : nullptr;
         return scenes ? scenes->settings() : nullptr;
     };
     tray.previewsHotKey = env.previewsHotKey;

@@ -205,11 +205,16 @@ void LibraryUI::repaint(const LibraryItem &item)
         m_themes->repaintLibraryItem(item);
 }
 
+void LibraryUI::setAppSymbols(AppSymbolCoordinator *symbols)
+{
+    m_symbols = symbols;
+}
+
 void LibraryUI::showItemVersions(const QString &key, const QString &name)
 {
     if (!m_themes || !m_versions)
         return;
-    AppSymbolCoordinator *symbols = m_themes->appSymbols();
+    AppSymbolCoordinator *symbols = m_symbols;
     if (!symbols || !symbols->world())
         return;
     LibraryItemKind kind = LibraryItemKind::DockObject;

@@ -20,6 +20,7 @@
 namespace brivel {
 
 class AccountController;
+class AppSymbolCoordinator;
 class ArtLibraryBackup;
 class ArtLibraryKeeper;
 class FeaturedWorlds;
@@ -53,6 +54,8 @@ public:
     /// Handed to the Library window; null until set.
     FeaturedWorlds *featured() const;
     void setFeatured(FeaturedWorlds *featured);
+    /// The Dock objects of the world on screen, whose versions the Library shows; none until set.
+    void setAppSymbols(AppSymbolCoordinator *symbols);
     /// The apps of the Dock; answers an empty list until set.
     void setDockApps(std::function<QList<LibraryActions::DockApp>()> dockApps);
 
@@ -110,6 +113,7 @@ private:
 
     ArtLibraryKeeper *m_keeper;
     QPointer<ThemeController> m_themes;
+    QPointer<AppSymbolCoordinator> m_symbols;
     LibraryReplacer *m_replacer;
     std::unique_ptr<LibraryWindowShowing> m_window;
     std::unique_ptr<LibraryVersionsShowing> m_versions;

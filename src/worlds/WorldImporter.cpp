@@ -106,10 +106,13 @@ struct DockObjectsWrite
 WorldImporter::WorldImporter() = default;
 
 WorldImporter::WorldImporter(AccountClient client, ThemeController &themes,
+                             SceneFolderCoordinator *folders, AppSymbolCoordinator *symbols,
                              PrepaintedWallpapers &prepainted, AccountAIRoute *route,
                              AppIconStylePreference *iconStyle)
     : m_client(std::move(client))
     , m_themes(&themes)
+    , m_folders(folders)
+    , m_symbols(symbols)
     , m_prepainted(&prepainted)
     , m_route(route)
     , m_iconStyle(iconStyle)
@@ -318,8 +321,7 @@ WorldImporter::frameMaterial(const std::optional<ClaimedWorld::Frame> &frame)
 QCoro::Task<> WorldImporter::storeFolderArt(FolderArt art, std::optional<FolderFrameMaterial> frame,
                                             QStringList subjects, ThemeRecipe recipe)
 {
-    const ThemeController *themes = m_themes;
-    const SceneFolderCoordinator *folders = themes ? themes->sceneFolders() : nullptr;
+    const SceneFolderCoordinator *folders = m_folders;
     if (!folders || !folders->store())
         co_return;
     const SceneVignetteStore store = *folders->store();
@@ -367,7 +369,7 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
     if (!world.objects || world.objects->isEmpty() || !world.objectLayouts || !m_client)
         co_return;
     QPointer<ThemeController> themes = m_themes;
-    const AppSymbolCoordinator *symbols = themes ? themes->appSymbols() : nullptr;
+    const AppSymbolCoordinator *symbols = m_symbols;
     if (!symbols)
         co_return;
     const AppSymbolStore store = symbols->store();

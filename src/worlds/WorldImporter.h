@@ -21,8 +21,10 @@
 namespace brivel {
 
 class AccountAIRoute;
+class AppSymbolCoordinator;
 class AppIconStylePreference;
 class PrepaintedWallpapers;
+class SceneFolderCoordinator;
 class ThemeController;
 
 /// Brings a world the user claimed on the website onto this machine: resolves its recipe like a
@@ -53,9 +55,11 @@ public:
         std::optional<QImage> swatch;
     };
 
-    /// `route` (the account's AI route) and `iconStyle` (the user's default app-icon look) may be
-    /// null.
-    WorldImporter(AccountClient client, ThemeController &themes, PrepaintedWallpapers &prepainted,
+    /// `folders` and `symbols` keep the world's folder paintings and Dock objects (without them
+    /// neither is imported); `route` (the account's AI route) and `iconStyle` (the user's default
+    /// app-icon look) may be null.
+    WorldImporter(AccountClient client, ThemeController &themes, SceneFolderCoordinator *folders,
+                  AppSymbolCoordinator *symbols, PrepaintedWallpapers &prepainted,
                   AccountAIRoute *route, AppIconStylePreference *iconStyle);
     virtual ~WorldImporter();
 
@@ -96,6 +100,8 @@ private:
 
     std::optional<AccountClient> m_client;
     QPointer<ThemeController> m_themes;
+    QPointer<SceneFolderCoordinator> m_folders;
+    QPointer<AppSymbolCoordinator> m_symbols;
     PrepaintedWallpapers *m_prepainted = nullptr;
     AccountAIRoute *m_route = nullptr;
     QPointer<AppIconStylePreference> m_iconStyle;

@@ -235,7 +235,7 @@ protected:
 TEST_F(AppearanceTest, TheEngineAndScenesReadTheSettingsOverTheSupportFolder)
 {
     EXPECT_EQ(m_core.themes->customization(), m_settings);
-    EXPECT_EQ(m_core.themes->sceneFolders()->appearance(), m_settings);
+    EXPECT_EQ(host().areas().sceneFolders->appearance(), m_settings);
     EXPECT_EQ(m_settings->filePath(),
               QDir(appSupportFolder()).filePath(QStringLiteral("appearance.json")));
     ASSERT_TRUE(m_core.themes->weatherEffects());
@@ -337,8 +337,9 @@ TEST_F(AppearanceTest, DockWorldQuestionsAnswerOnlyFromTheShownWorld)
 {
     test::DockModelRig rig(QDir::homePath() + QStringLiteral("/rig"));
     std::unique_ptr<DockModel> model = rig.makeModel();
-    AppComposition::wireDockCustomization(*model, *m_core.themes);
-    AppComposition::wireDockCustomization(*model, *m_core.themes); // a Dock made again
+    AppComposition::wireDockCustomization(*model, *m_core.themes, host().areas().appSymbols);
+    AppComposition::wireDockCustomization(*model, *m_core.themes,
+                                          host().areas().appSymbols); // a Dock made again
     const DockModel::Callbacks &callbacks = model->callbacks();
     ASSERT_TRUE(callbacks.worldDockSize && callbacks.worldCleanShelf
                 && callbacks.worldMinimizedStyle);
@@ -380,10 +381,10 @@ TEST_F(AppearanceTest, DockWorldQuestionsAnswerOnlyFromTheShownWorld)
     EXPECT_EQ(AppComposition::itemAppIconStyle(m_core.themes, mail), DockAppIconStyle::Painted);
     EXPECT_EQ(AppComposition::itemAppIconStyle(nullptr, mail), std::nullopt);
 
-    ASSERT_TRUE(m_core.themes->appSymbols()->showsOwnApp());
-    EXPECT_FALSE(m_core.themes->appSymbols()->showsOwnApp()());
+    ASSERT_TRUE(host().areas().appSymbols->showsOwnApp());
+    EXPECT_FALSE(host().areas().appSymbols->showsOwnApp()());
     rig.sizes->changeShowsBrivel(true);
-    EXPECT_TRUE(m_core.themes->appSymbols()->showsOwnApp()());
+    EXPECT_TRUE(host().areas().appSymbols->showsOwnApp()());
 }
 
 } // namespace

@@ -259,7 +259,7 @@ TEST_F(CompositionTest, DirectorsAndPaintersUseTheirProfilesAndQuality)
     }
 
     const AppComposition::Core core = AppComposition::makeCore(host());
-    AppSymbolCoordinator *symbols = core.themes->appSymbols();
+    AppSymbolCoordinator *symbols = host().areas().appSymbols;
     ASSERT_NE(symbols, nullptr);
     auto *director = dynamic_cast<AppSymbolDirector *>(symbols->director().get());
     ASSERT_NE(director, nullptr);
@@ -455,7 +455,7 @@ TEST_F(EnvironmentCompositionTest, ThePhotoWindowOpensWhenAsked)
 TEST_F(CompositionTest, HooksDoNothingOnceTheEngineIsGone)
 {
     const AppComposition::Core core = AppComposition::makeCore(host());
-    AppSymbolCoordinator *symbols = core.themes->appSymbols();
+    AppSymbolCoordinator *symbols = host().areas().appSymbols;
     auto *frames = host().findChild<WidgetFrameCoordinator *>();
     auto *scenes = host().findChild<SceneFolderCoordinator *>();
     auto *icons = host().findChild<DesktopIconPreferences *>();
@@ -594,7 +594,7 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
     EXPECT_EQ(apps.first().key, QStringLiteral("org.example.Notes"));
 
     // The coordinator's keep hook imports through the keeper, and does nothing once it is gone.
-    const AppSymbolCoordinator::LibraryKeeping keep = core.themes->appSymbols()->keepInLibrary();
+    const AppSymbolCoordinator::LibraryKeeping keep = host().areas().appSymbols->keepInLibrary();
     ASSERT_TRUE(keep);
     ArtLibraryKeeper *keeper = &library->keeper();
     ASSERT_TRUE(QTest::qWaitFor(

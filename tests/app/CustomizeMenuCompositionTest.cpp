@@ -127,14 +127,14 @@ TEST_F(CustomizeMenuTest, BackgroundRowsFollowWhatTheEngineHas)
                            "Paint More Folder Pictures for This World…"}));
 
     // Classic folders: no more pictures to paint. No Library: none of its rows.
-    themes().sceneFolders()->settings()->setStyle(DesktopFolderStyle::Classic);
+    m_host->areas().sceneFolders->settings()->setStyle(DesktopFolderStyle::Classic);
     themes().setLibraryUI(nullptr);
     EXPECT_EQ(customizeRows(*backgroundMenu(layer)),
               (QStringList{"Open Applications", "Open Downloads", "Customize This World…",
                            "Weather Effects: Off", "Hide File Previews"}));
 
     // Scene folders again, but a style without paintings; no appearance settings.
-    themes().sceneFolders()->settings()->setStyle(DesktopFolderStyle::Scene);
+    m_host->areas().sceneFolders->settings()->setStyle(DesktopFolderStyle::Scene);
     DesktopStyle plain = themes().appearance()->style();
     plain.sceneFolders.reset();
     themes().appearance()->setStyle(plain);
@@ -241,7 +241,7 @@ TEST_F(CustomizeMenuTest, PaintingMoreFolderPicturesAsksFirstAndPaintsNothingWhe
         ASSERT_TRUE(QTest::qWaitFor([&asked] { return !asked.isEmpty(); }, 5000));
     }
     EXPECT_EQ(asked, QStringLiteral("Paint more folder pictures for “Orchard”?"));
-    EXPECT_TRUE(themes().sceneFolders()->paintingRecipeIDs().isEmpty());
+    EXPECT_TRUE(m_host->areas().sceneFolders->paintingRecipeIDs().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +251,7 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
 {
     auto grabber = std::make_unique<FakeKeyGrabber>();
     FakeKeyGrabber *keys = grabber.get();
-    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, themes(), m_domains,
+    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, m_domains,
                                                                       std::move(grabber));
     const HotKeyAction &action = hotKey->action();
     EXPECT_EQ(action.purpose, QStringLiteral("Hide File Previews"));
@@ -268,7 +268,7 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
 
     hotKey->registerShortcut();
     EXPECT_EQ(keys->held(), (FakeKeyGrabber::Combination{35, 0x1800}));
-    SceneFolderSettings &settings = *themes().sceneFolders()->settings();
+    SceneFolderSettings &settings = *m_host->areas().sceneFolders->settings();
     ASSERT_FALSE(settings.hidesFilePreviews());
     keys->press();
     EXPECT_TRUE(settings.hidesFilePreviews());
@@ -284,8 +284,8 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
     EXPECT_FALSE(test::menuEntry(*customizeRowsOf(&themes()), QStringLiteral("Hide File Previews"))
                      ->isChecked());
 
-    // The engine gone, a press does nothing.
-    delete m_core.themes;
+    // The scene folders gone, a press does nothing.
+    delete m_host->areas().sceneFolders;
     keys->press();
     EXPECT_FALSE(m_defaults.boolValue(QStringLiteral("desktop.hidesFilePreviews")));
 }
@@ -295,7 +295,7 @@ TEST_F(CustomizeMenuTest, TheShortcutStartsFromTheStoredChoice)
     const HotKeyShortcut chosen{35, 0x1100, QStringLiteral("P")};
     HotKeyShortcutStore(m_defaults, HotKeyAction::hideFilePreviews()).save(chosen);
     GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(
-        *m_host, themes(), m_domains, std::make_unique<FakeKeyGrabber>());
+        *m_host, m_domains, std::make_unique<FakeKeyGrabber>());
     EXPECT_EQ(hotKey->shortcut(), chosen);
 }
 
@@ -328,7 +328,7 @@ TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePainti
         << "no painting drawn yet";
 
     // The desktop draws the world's paintings: the folder gets one, the app none.
-    SceneFolderCoordinator &scenes = *themes().sceneFolders();
+    SceneFolderCoordinator &scenes = *m_host->areas().sceneFolders;
     const QMap<QString, QImage> drawn = scenes.itemAppearance(
         layer.store->items(), themes().appearance()->style().sceneFolders, shown, {});
     ASSERT_TRUE(drawn.contains(projects.url.toString()));

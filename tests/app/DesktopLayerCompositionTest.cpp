@@ -261,7 +261,7 @@ TEST_F(DesktopLayerCompositionTest, OnlyRealFoldersGetScenePaintings)
     test::await(layer.store->refresh());
     EXPECT_EQ(AppComposition::desktopFolderNames(layer.store),
               (QStringList{QStringLiteral("Photos"), QStringLiteral("Projects")}));
-    SceneFolderCoordinator *folders = m_core.themes->sceneFolders();
+    SceneFolderCoordinator *folders = m_host->areas().sceneFolders;
     ASSERT_NE(folders, nullptr);
     ASSERT_TRUE(folders->folderNames());
     EXPECT_EQ(folders->folderNames()(), AppComposition::desktopFolderNames(layer.store));
@@ -285,7 +285,7 @@ TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSc
     });
     m_sleeper->setHolding(true);
     makeLayer();
-    ASSERT_NE(m_core.themes->fileManagerIcons(), nullptr);
+    ASSERT_NE(m_host->areas().fileManagerIcons, nullptr);
     const qsizetype pauses = m_sleeper->requested().size();
 
     m_core.themes->onPresented()();
@@ -304,7 +304,7 @@ TEST_F(DesktopLayerCompositionTest, HidingTheLayerCancelsThePendingPassThenResto
     makeLayer();
     ASSERT_EQ(m_sleeper->pendingCount(), 1);
 
-    AppComposition::setFolderIconsActive(m_core.themes, false);
+    AppComposition::setFolderIconsActive(m_host->areas().fileManagerIcons, false);
     EXPECT_EQ(m_sleeper->pendingCount(), 0); // cancelled before the restore
     m_sleeper->releaseAll();
     QCoreApplication::processEvents();
@@ -314,7 +314,7 @@ TEST_F(DesktopLayerCompositionTest, HidingTheLayerCancelsThePendingPassThenResto
     EXPECT_EQ(m_setter.values.value(folder), QByteArray("file:///before.png"));
 
     // Showing it again schedules a pass.
-    AppComposition::setFolderIconsActive(m_core.themes, true);
+    AppComposition::setFolderIconsActive(m_host->areas().fileManagerIcons, true);
     EXPECT_EQ(m_sleeper->pendingCount(), 1);
     AppComposition::setFolderIconsActive(nullptr, true); // nothing to do
 }
@@ -331,7 +331,7 @@ TEST_F(DesktopLayerCompositionTest, AGarbageLedgerIsSetAsideAndTheIconsStillRun)
     makeLayer();
 
     EXPECT_TRUE(QFile::exists(support + QStringLiteral("/finder-icons.corrupt.json")));
-    EXPECT_NE(m_core.themes->fileManagerIcons(), nullptr);
+    EXPECT_NE(m_host->areas().fileManagerIcons, nullptr);
 }
 
 TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFileManagerFolderIconsOffThisRun)
@@ -349,9 +349,10 @@ TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFileManagerFolde
 
     makeLayer();
 
-    EXPECT_EQ(m_core.themes->fileManagerIcons(), nullptr);
+    EXPECT_EQ(m_host->areas().fileManagerIcons, nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("Folder icons stay off this run")));
-    AppComposition::setFolderIconsActive(m_core.themes, true); // nothing to switch
+    AppComposition::setFolderIconsActive(m_host->areas().fileManagerIcons,
+                                         true); // nothing to switch
     ASSERT_TRUE(ledger.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 

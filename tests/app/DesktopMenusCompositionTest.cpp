@@ -225,7 +225,7 @@ protected:
     /// The Dock world on screen has one light pair, "lamp", stored as `on`.
     void lightPair(bool on)
     {
-        AppSymbolCoordinator *symbols = m_core.themes->appSymbols();
+        AppSymbolCoordinator *symbols = m_host->areas().appSymbols;
         ASSERT_NE(symbols, nullptr);
         const QString world = worldID();
         AppSymbolStore::Plan plan;
@@ -245,7 +245,7 @@ protected:
         m_dockLights = std::make_unique<DockLightCoordinator>(*m_dockLightSettings,
                                                               DockLightStore(symbols->store()));
         m_dockLightSettings->setStoredState(on, {QStringLiteral("lamp")}, world);
-        m_core.themes->setDockLights(m_dockLights.get());
+        m_host->areas().dockLights = m_dockLights.get();
         m_dockLights->worldLights(world);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_dockLights->worlds().contains(world); }, 5000));
     }
@@ -355,9 +355,10 @@ TEST_F(DesktopMenusCompositionTest, WithTheEngineAndLivingGoneTheMenuKeepsWhatNe
     living.reset();
     delete m_core.themes;
     m_core.themes = nullptr;
+    // The Dock's lights belong to the Dock world's symbols, not to the engine: they stay.
     EXPECT_EQ(test::menuTitles(*backgroundMenu(layer)),
               (QStringList{"New Folder", "---", "Clean Up", "---", "Make a Wish…", "Add Widget…",
-                           "Show Rare Zida", "Open Applications", "Open Downloads"}));
+                           "Show Rare Zida", "Lights", "Open Applications", "Open Downloads"}));
 }
 
 TEST_F(DesktopMenusCompositionTest, GoneTargetsLeaveOnlyWhatNeedsNone)
@@ -376,11 +377,13 @@ TEST_F(DesktopMenusCompositionTest, GoneTargetsLeaveOnlyWhatNeedsNone)
     living.reset();
 
     const QList<QAction *> items = AppComposition::dockLightsBackgroundItems(kMenuPoint, withLiving,
-                                                                             nullptr);
+                                                                             nullptr, nullptr);
     EXPECT_EQ(titlesOf(items), (QStringList{"Make a Wish…", "Add Widget…", "Show Rare Zida"}));
     qDeleteAll(items);
     // Each layer without a previous one starts from nothing.
-    EXPECT_TRUE(AppComposition::dockLightsBackgroundItems(kMenuPoint, {}, m_core.themes).isEmpty());
+    EXPECT_TRUE(AppComposition::dockLightsBackgroundItems(
+                    kMenuPoint, {}, m_host->areas().dockLights, m_host->areas().appSymbols)
+                    .isEmpty());
 }
 
 TEST_F(DesktopMenusCompositionTest, TheLivingEntrySitsAfterTheWishOrFirst)
@@ -435,17 +438,21 @@ TEST_F(DesktopMenusCompositionTest, NoPaintingShownMeansNoGlowEntries)
     m_living = &m_scriptedLiving;
     showPaintableWorld();
     addGlowAtMenuPoint();
-    QList<QAction *> items = AppComposition::makeThisGlowMenu(*m_core.themes, kMenuPoint);
+    QList<QAction *> items = AppComposition::makeThisGlowMenu(
+        *m_core.themes, m_host->areas().livingLight, kMenuPoint);
     EXPECT_EQ(titlesOf(items), (QStringList{"Make This Glow", "Remove Glow"}));
     qDeleteAll(items);
-    items = AppComposition::makeThisGlowMenu(*m_core.themes, QPointF(0.05, 0.05));
+    items = AppComposition::makeThisGlowMenu(*m_core.themes, m_host->areas().livingLight,
+                                             QPointF(0.05, 0.05));
     EXPECT_EQ(titlesOf(items), QStringList{"Make This Glow"}) << "no glow there";
     qDeleteAll(items);
 
     DesktopStyle style = m_core.themes->appearance()->style();
     style.artwork.reset();
     m_core.themes->appearance()->setStyle(style);
-    EXPECT_TRUE(AppComposition::makeThisGlowMenu(*m_core.themes, kMenuPoint).isEmpty());
+    EXPECT_TRUE(
+        AppComposition::makeThisGlowMenu(*m_core.themes, m_host->areas().livingLight, kMenuPoint)
+            .isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,7 +490,7 @@ TEST_F(DesktopMenusCompositionTest, TheEntriesDoWhatTheySay)
     EXPECT_EQ(m_core.themes->iconPreferences()->size(), DesktopIconSize::ExtraLarge);
     EXPECT_EQ(m_defaults.string(QStringLiteral("desktop.iconSize")), QStringLiteral("extraLarge"));
 
-    LivingLightCoordinator *lights = m_core.themes->livingLight();
+    LivingLightCoordinator *lights = m_host->areas().livingLight;
     const QSizeF screen = lights->screenSize();
     const QPointF at(kMenuPoint.x() * screen.width(), kMenuPoint.y() * screen.height());
     choose("Remove Glow");
@@ -493,15 +500,15 @@ TEST_F(DesktopMenusCompositionTest, TheEntriesDoWhatTheySay)
     EXPECT_EQ(lights->glowAt(at)->effect, LivingLightEffect::Sparkle);
 
     // The Dock's lit pair goes off.
-    const QList<QAction *> withLights = AppComposition::dockLightsBackgroundItems(kMenuPoint, {},
-                                                                                  m_core.themes);
+    const QList<QAction *> withLights = AppComposition::dockLightsBackgroundItems(
+        kMenuPoint, {}, m_host->areas().dockLights, m_host->areas().appSymbols);
     ASSERT_EQ(titlesOf(withLights), QStringList{"Lights"});
     withLights.first()->trigger();
     EXPECT_FALSE(m_dockLightSettings->storedState(QStringLiteral("lamp"), worldID()));
     EXPECT_FALSE(m_dockLights->areLightsOn(worldID()));
     qDeleteAll(withLights);
-    const QList<QAction *> unlit = AppComposition::dockLightsBackgroundItems(kMenuPoint, {},
-                                                                             m_core.themes);
+    const QList<QAction *> unlit = AppComposition::dockLightsBackgroundItems(
+        kMenuPoint, {}, m_host->areas().dockLights, m_host->areas().appSymbols);
     ASSERT_EQ(unlit.size(), 1);
     EXPECT_FALSE(unlit.first()->isChecked());
     qDeleteAll(unlit);
@@ -511,14 +518,13 @@ TEST_F(DesktopMenusCompositionTest, FolderPicturesAreAskedAboutOnceForTwelvePict
 {
     const test::LocaleScope american{QLocale(QLocale::English, QLocale::UnitedStates)};
     RecordingScenes scenes;
-    m_core.themes->setSceneFolders(&scenes);
     const ThemeHistoryEntry entry =
         ThemeHistory::starting(paintableWorld(), m_clock->now()).currentEntry();
     auto prompter = std::make_shared<test::FakePrompter>();
 
     prompter->confirms = false;
-    EXPECT_FALSE(
-        test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
+    EXPECT_FALSE(test::await(
+        AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes, &scenes)));
     ASSERT_EQ(prompter->requests.size(), 1);
     EXPECT_EQ(prompter->requests.first(),
               (ConfirmationRequest{"Paint folder pictures for “Orchard”?",
@@ -529,8 +535,8 @@ TEST_F(DesktopMenusCompositionTest, FolderPicturesAreAskedAboutOnceForTwelvePict
     EXPECT_TRUE(scenes.painted.isEmpty());
 
     prompter->confirms = true;
-    EXPECT_TRUE(
-        test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
+    EXPECT_TRUE(test::await(
+        AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes, &scenes)));
     ASSERT_EQ(scenes.painted.size(), 1);
     EXPECT_EQ(scenes.painted.first().recipeID, ThemeController::recipeID(entry.recipe));
     EXPECT_EQ(scenes.painted.first().name, QStringLiteral("Orchard"));
@@ -540,11 +546,10 @@ TEST_F(DesktopMenusCompositionTest, FolderPicturesAreAskedAboutOnceForTwelvePict
     // A world without art direction, or an engine without scene folders, asks nothing.
     ThemeHistoryEntry plain = entry;
     plain.recipe.art.reset();
-    EXPECT_FALSE(
-        test::await(AppComposition::paintFolderPicturesAction(plain, prompter, m_core.themes)));
-    m_core.themes->setSceneFolders(nullptr);
-    EXPECT_FALSE(
-        test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
+    EXPECT_FALSE(test::await(
+        AppComposition::paintFolderPicturesAction(plain, prompter, m_core.themes, &scenes)));
+    EXPECT_FALSE(test::await(
+        AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes, nullptr)));
     EXPECT_EQ(prompter->requests.size(), 2);
 }
 
@@ -554,6 +559,7 @@ TEST_F(DesktopMenusCompositionTest, RepaintIconIsOfferedForDesktopEntriesWhileAp
                                             std::make_shared<SerialWrites>()),
                              *m_clock, *m_sleeper);
     m_core.themes->setAppSymbols(&symbols);
+    m_host->areas().appSymbols = &symbols;
     const AppComposition::DesktopLayer layer = makeLayer();
     const auto lookAs = [this](DockAppIconStyle look) {
         DesktopStyle style = m_core.themes->appearance()->style();
@@ -596,8 +602,8 @@ TEST_F(DesktopMenusCompositionTest, RepaintIconIsOfferedForDesktopEntriesWhileAp
     qDeleteAll(items);
 
     // Without the Dock's painter the request is dropped.
+    m_host->areas().appSymbols = nullptr;
     const QList<QAction *> again = layer.actions->extraItemMenuItems(mail);
-    m_core.themes->setAppSymbols(nullptr);
     again.first()->trigger();
     QTest::qWait(20); // room for a repaint, which must not start
     EXPECT_EQ(symbols.repaints.size(), 1);

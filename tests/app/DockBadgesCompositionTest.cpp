@@ -102,7 +102,7 @@ TEST_F(DockBadgesTest, ABadgeArtChangeReadsTheMedallionAgainForTheSameWorld)
     AppSymbolWorld world;
     world.recipeID = QString(64, QLatin1Char('a'));
     world.name = u"Orchard"_s;
-    test::await(m_core.themes->appSymbols()->switchWorld(world));
+    test::await(host().areas().appSymbols->switchWorld(world));
     DockBadgeBoard *board = badges();
 
     const QString folder = QDir(appSupportFolder()).filePath(u"badges"_s);

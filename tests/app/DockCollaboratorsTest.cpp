@@ -220,11 +220,11 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     pins.folders = {test::dockRigFolderPin(u"/home/ada/Downloads"_s)};
     std::unique_ptr<DockModel> model = rig.makeModel(pins);
     DockBadgeBoard badges;
-    AppComposition::wireDockToThemes(*model, themes(), &badges);
+    AppComposition::wireDockToThemes(*model, themes(), host().areas(), &badges);
 
     EXPECT_EQ(model->badges(), &badges);
-    ASSERT_NE(themes().dockLights(), nullptr);
-    EXPECT_EQ(model->lights(), themes().dockLights()) << "the model shows the engine's Dock lights";
+    ASSERT_NE(host().areas().dockLights, nullptr);
+    EXPECT_EQ(model->lights(), host().areas().dockLights) << "the model shows the Dock lights";
     EXPECT_EQ(themes().dockAppPaths(),
               (QStringList{u"/apps/mail.desktop"_s, u"/apps/notes.desktop"_s}));
     ASSERT_TRUE(model->sizes());
@@ -260,8 +260,8 @@ TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
     SystemTakeover takeover(domains, m_defaults);
     test::FakePrompter prompter;
     DockBadgeBoard badges;
-    DockComposition dock(
-        {takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(), &badges});
+    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(),
+                          &themes(), &host().areas(), &badges});
 
     DockPinList pins;
     pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s)};
@@ -290,7 +290,8 @@ TEST_F(DockThemesTest, TheDocksViewFollowsTheSystemsPowerAndMotion)
     SystemTakeover takeover(domains, m_defaults);
     test::FakePrompter prompter;
     DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(),
-                          &themes(), nullptr, nullptr, nullptr, nullptr, nullptr, &host().power()});
+                          &themes(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          &host().power()});
     const BrivelDockController::Dependencies &deps = dock.controller().dependencies();
     std::unique_ptr<DockModel> model = deps.makeModel({}, DockOrientation::Bottom, std::nullopt);
     std::unique_ptr<DockWindowControlling> windows = deps.makeWindows(*model);

@@ -72,7 +72,7 @@ TEST_F(DockLightsCompositionTest, EngineWithoutAppSymbolsGetsNoLights)
                                                                  *location, themes);
 
     EXPECT_EQ(&answered, &themes);
-    EXPECT_EQ(themes.dockLights(), nullptr);
+    EXPECT_EQ(host().areas().dockLights, nullptr);
 }
 
 TEST_F(DockLightsCompositionTest, CoreAttachesLightsAndStartsTheirScheduleOnce)
@@ -82,7 +82,7 @@ TEST_F(DockLightsCompositionTest, CoreAttachesLightsAndStartsTheirScheduleOnce)
 
     const AppComposition::Core core = AppComposition::makeCore(host());
 
-    DockLightCoordinator *lights = core.themes->dockLights();
+    DockLightCoordinator *lights = host().areas().dockLights;
     ASSERT_NE(lights, nullptr);
     EXPECT_EQ(lights->parent(), &host());
     // One schedule loop, waiting for the next change: a second start would have asked for a
@@ -92,7 +92,7 @@ TEST_F(DockLightsCompositionTest, CoreAttachesLightsAndStartsTheirScheduleOnce)
     EXPECT_EQ(m_sleeper->requested().size(), 1);
     EXPECT_EQ(m_sleeper->pendingCount(), 1);
 
-    AppSymbolCoordinator *symbols = core.themes->appSymbols();
+    AppSymbolCoordinator *symbols = host().areas().appSymbols;
     ASSERT_NE(symbols, nullptr);
     EXPECT_EQ(lights->activity.data(), symbols->activity().get());
     ASSERT_TRUE(lights->currentWorld);
@@ -111,9 +111,8 @@ TEST_F(DockLightsCompositionTest, LightsReadTheLocationAndAskItForFixes)
     const std::unique_ptr<ComputerLocation> location = makeLocation();
     ASSERT_EQ(requests(), 1);
     // The composition's own lights are replaced by ones over the fake service.
-    core.themes->setDockLights(nullptr);
     AppComposition::attachDockLights(host(), DockLightPainter{}, *location, *core.themes);
-    DockLightCoordinator *lights = core.themes->dockLights();
+    DockLightCoordinator *lights = host().areas().dockLights;
     ASSERT_NE(lights, nullptr);
     const qsizetype pauses = m_sleeper->requested().size();
 
@@ -152,7 +151,7 @@ TEST_F(DockLightsCompositionTest, NoticeShowsTheLatestTextForFourSeconds)
 TEST_F(DockLightsCompositionTest, LightsNoticesStayUpFourSeconds)
 {
     const AppComposition::Core core = AppComposition::makeCore(host());
-    DockLightCoordinator *lights = core.themes->dockLights();
+    DockLightCoordinator *lights = host().areas().dockLights;
     ASSERT_NE(lights, nullptr);
     ASSERT_TRUE(lights->onNotice);
     m_sleeper->setHolding(true);

@@ -399,7 +399,7 @@ TEST_F(FirstRunCompositionTest, RestoringTheSystemGivesEverythingBackAndHidesThe
         .quit = [] {},
         .dock = &dock(),
         .desktopLayer = layer().controller,
-        .themes = &themes(),
+        .fileManagerIcons = m_host->areas().fileManagerIcons,
     });
     test::LogCapture log;
     EXPECT_TRUE(m_restorer->confirmAndRestore());

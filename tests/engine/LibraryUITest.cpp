@@ -98,6 +98,7 @@ protected:
         m_ui = std::make_unique<LibraryUI>(*m_keeper, m_engine.get(), m_replacer,
                                            std::make_unique<FakeWindowShowing>(&m_windows),
                                            std::make_unique<FakeVersionsShowing>(&m_versions));
+        m_ui->setAppSymbols(&m_symbols);
         return *m_ui;
     }
 

@@ -6,15 +6,12 @@
 #include "look/DesktopAppearanceKind.h"
 #include "look/DesktopAppearance.h"
 #include "folders/FileManagerFolderIconSettings.h"
-#include "folders/FileManagerFolderIconWriter.h"
-#include "folders/FileManagerFolderIcons.h"
 #include "foundation/NoticePresenting.h"
 #include "foundation/Preferences.h"
 #include "living/ProgressPillPanel.h"
 #include "look/AppearanceSettings.h"
 #include "engine/customize/CustomizePresenting.h"
 
-#include "platform/foldericons/FakeFolderIconSetter.h"
 #include "support/Await.h"
 #include "support/FakeClock.h"
 #include "support/FakePrompter.h"
@@ -62,7 +59,7 @@ protected:
         engine().setAppSymbols(&m_symbols);
         engine().setCustomization(&m_customization);
         engine().setCustomizePanel(&m_panel);
-        engine().setFileManagerIcons(&m_fileManager);
+        engine().setFileManagerIconSettings(&m_fileManagerSettings);
         const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")),
                                    dockAppEntry(customizeMailKey)};
         engine().setDockAppPaths([dockApps]() { return dockApps; });
@@ -96,16 +93,6 @@ protected:
     Preferences m_fileManagerDefaults{m_home.configHome()
                                       + QStringLiteral("/finder-defaults.json")};
     FileManagerFolderIconSettings m_fileManagerSettings{&m_fileManagerDefaults};
-    FileManagerFolderIconLedger m_fileManagerLedger{m_home.root()
-                                                    + QStringLiteral("/finder-icons.json")};
-    FakeFolderIconSetter m_folderIconSetter;
-    test::FakeClock m_fileManagerClock;
-    FileManagerFolderIconWriter m_fileManagerWriter{
-        &m_fileManagerLedger, &m_folderIconSetter, m_home.home(),
-        m_home.root() + QStringLiteral("/finder-icons-backups"), &m_fileManagerClock};
-    test::FakeSleeper m_fileManagerSleeper;
-    FileManagerFolderIcons m_fileManager{&m_fileManagerSettings, &m_fileManagerWriter,
-                                         &m_fileManagerSleeper};
 };
 
 // ---------------------------------------------------------------------------------------------

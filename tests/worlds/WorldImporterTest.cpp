@@ -97,6 +97,7 @@ protected:
     {
         engine().setSceneFolders(&m_folders);
         engine().setAppSymbols(&m_symbols);
+        m_storesAttached = true;
     }
 
     WorldImporter importer(AccountAIRoute *route = nullptr,
@@ -106,7 +107,8 @@ protected:
             AccountClient(AccountConfig{m_server.url(QStringLiteral("/functions/v1/")),
                                         QStringLiteral("brivel"), std::nullopt},
                           &m_network),
-            engine(), m_prepainted, route, iconStyle);
+            engine(), m_storesAttached ? &m_folders : nullptr,
+            m_storesAttached ? &m_symbols : nullptr, m_prepainted, route, iconStyle);
     }
 
     /// The error the import ends with; none for success.
@@ -143,6 +145,7 @@ protected:
     QMap<QString, QString> m_art;
     PrepaintedWallpapers m_prepainted;
     CountingRecorder m_recorder;
+    bool m_storesAttached = false;
     SceneFolderCoordinator m_folders{
         SceneVignetteStore(folderRoot(), std::make_shared<SerialWrites>()), nullptr, nullptr,
         nullptr};

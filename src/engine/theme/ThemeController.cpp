@@ -8,10 +8,9 @@
 #include "look/DesktopAppearance.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
-#include "dock/shelf/DockLightCoordinator.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "engine/weather/WeatherEffectSettings.h"
-#include "folders/FileManagerFolderIcons.h"
+#include "folders/FileManagerFolderIconSettings.h"
 #include "look/FolderFrameMaterial.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "look/SceneFolderTokens.h"
@@ -19,7 +18,6 @@
 #include "foundation/Logging.h"
 #include "foundation/NoticePresenting.h"
 #include "foundation/SetIfChanged.h"
-#include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"
 #include "recipe/RecipeSanitizer.h"
 #include "recipe/ThemeArtwork.h"
@@ -188,25 +186,13 @@ void ThemeController::setWeatherEffects(WeatherEffectSettings *settings)
 {
     m_weatherEffects = settings;
 }
-void ThemeController::setDockLights(DockLightCoordinator *coordinator)
+void ThemeController::setFileManagerIconSettings(FileManagerFolderIconSettings *settings)
 {
-    m_dockLights = coordinator;
-}
-void ThemeController::setLivingLight(LivingLightCoordinator *coordinator)
-{
-    m_livingLight = coordinator;
-}
-void ThemeController::setFileManagerIcons(FileManagerFolderIcons *icons)
-{
-    m_fileManagerIcons = icons;
+    m_fileManagerIconSettings = settings;
 }
 DesktopIconPreferences *ThemeController::iconPreferences() const
 {
     return m_iconPreferences;
-}
-SceneFolderCoordinator *ThemeController::sceneFolders() const
-{
-    return m_sceneFolders;
 }
 ShowcaseSettings *ThemeController::showcase() const
 {
@@ -215,18 +201,6 @@ ShowcaseSettings *ThemeController::showcase() const
 WeatherEffectSettings *ThemeController::weatherEffects() const
 {
     return m_weatherEffects;
-}
-DockLightCoordinator *ThemeController::dockLights() const
-{
-    return m_dockLights;
-}
-LivingLightCoordinator *ThemeController::livingLight() const
-{
-    return m_livingLight;
-}
-FileManagerFolderIcons *ThemeController::fileManagerIcons() const
-{
-    return m_fileManagerIcons;
 }
 
 void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)

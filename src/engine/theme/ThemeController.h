@@ -48,9 +48,7 @@ class CustomizePresenting;
 class DesktopAppearance;
 class DesktopIconPreferences;
 class DockDirecting;
-class DockLightCoordinator;
-class FileManagerFolderIcons;
-class LivingLightCoordinator;
+class FileManagerFolderIconSettings;
 class NoticePresenting;
 class PaintingProgressShowing;
 class SceneFolderCoordinator;
@@ -138,17 +136,12 @@ public:
     /// The customisation settings; null until attached (nothing can be customised).
     AppearanceSettings *customization() const;
     void setWeatherEffects(WeatherEffectSettings *settings);
-    void setDockLights(DockLightCoordinator *coordinator);
     // The settings objects the settings window shows; each null until set or once gone.
     DesktopIconPreferences *iconPreferences() const;
-    SceneFolderCoordinator *sceneFolders() const;
     ShowcaseSettings *showcase() const;
     WeatherEffectSettings *weatherEffects() const;
-    DockLightCoordinator *dockLights() const;
-    LivingLightCoordinator *livingLight() const;
-    FileManagerFolderIcons *fileManagerIcons() const;
-    void setLivingLight(LivingLightCoordinator *coordinator);
-    void setFileManagerIcons(FileManagerFolderIcons *icons);
+    /// The file-manager folder icons' settings the Customize panel offers; none until set.
+    void setFileManagerIconSettings(FileManagerFolderIconSettings *settings);
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
@@ -320,8 +313,6 @@ public:
     /// handlers reach it here and do nothing while there is none.
     void setLibraryUI(LibraryPresenting *libraryUI) { m_libraryUI = libraryUI; }
     LibraryPresenting *libraryUI() const { return m_libraryUI; }
-    /// The painter of the Dock's objects; null until set or once gone.
-    AppSymbolCoordinator *appSymbols() const;
     /// The font families this machine can draw, as the engine sanitises recipes with them.
     const FontCatalog &fonts() const { return m_fonts; }
     /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
@@ -443,9 +434,7 @@ private:
     QPointer<ShowcaseSettings> m_showcase;
     QPointer<AppearanceSettings> m_customization;
     QPointer<WeatherEffectSettings> m_weatherEffects;
-    QPointer<DockLightCoordinator> m_dockLights;
-    QPointer<LivingLightCoordinator> m_livingLight;
-    QPointer<FileManagerFolderIcons> m_fileManagerIcons;
+    QPointer<FileManagerFolderIconSettings> m_fileManagerIconSettings;
     WorldRecording *m_worldRecorder = nullptr;
     std::function<QStringList()> m_dockAppPaths;
     std::function<void()> m_onPresented;

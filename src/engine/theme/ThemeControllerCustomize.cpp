@@ -3,7 +3,6 @@
 
 #include "look/DesktopAppearanceKind.h"
 #include "look/DesktopAppearance.h"
-#include "folders/FileManagerFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/FormatUSD.h"
@@ -74,7 +73,7 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
         if (self)
             self->paintNewFolderPicture(itemKey);
     };
-    view.fileManager = m_fileManagerIcons ? m_fileManagerIcons->settings() : nullptr;
+    view.fileManager = m_fileManagerIconSettings;
     m_customizePanel->show(view);
 }
 

@@ -81,11 +81,6 @@ std::optional<int> libraryPoolNumber(const std::optional<QString> &subject)
 
 } // namespace
 
-AppSymbolCoordinator *ThemeController::appSymbols() const
-{
-    return m_appSymbols;
-}
-
 QCoro::Task<bool> ThemeController::useLibraryItem(LibraryItem item)
 {
     switch (item.kind) {

@@ -14,11 +14,10 @@
 #include "engine/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
 #include "settings/window/WeatherEffectsSection.h"
-#include "folders/FileManagerFolderIcons.h"
-#include "folders/SceneFolderCoordinator.h"
+#include "folders/FileManagerFolderIconSettings.h"
+#include "folders/SceneFolderSettings.h"
 #include "library/LibraryUI.h"
-#include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSettings.h"
 #include "living/LivingWorldsController.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
@@ -119,10 +118,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
     ThemeController *themes = m_in.themes;
     buildVersion();
     buildShortcuts();
-    if (themes && themes->iconPreferences() && themes->sceneFolders()
-        && themes->sceneFolders()->settings())
-        addGroup(new DesktopIconsSection(*themes->iconPreferences(),
-                                         *themes->sceneFolders()->settings(),
+    if (themes && themes->iconPreferences() && m_in.sceneFolders)
+        addGroup(new DesktopIconsSection(*themes->iconPreferences(), *m_in.sceneFolders,
                                          showsSceneFolders(*themes)),
                  QStringLiteral("Desktop / Folders & Files"));
     buildDesktop();
@@ -131,13 +128,11 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
              QStringLiteral("Brivel Dock"));
     if (LivingWorldsController *living = m_in.worlds->living())
         addGroup(new LivingWorldsSection(*living), QStringLiteral("Living Worlds & Power"));
-    if (themes && themes->livingLight())
-        addGroup(new LivingLightSection(themes->livingLight()->director().settings(),
-                                        currentRecipeID(*themes)),
+    if (themes && m_in.livingLight)
+        addGroup(new LivingLightSection(*m_in.livingLight, currentRecipeID(*themes)),
                  QStringLiteral("Living Light"));
-    if (themes && themes->fileManagerIcons() && themes->fileManagerIcons()->settings())
-        addGroup(new FileManagerSection(*themes->fileManagerIcons()->settings()),
-                 QStringLiteral("File Manager"));
+    if (m_in.fileManagerIcons)
+        addGroup(new FileManagerSection(*m_in.fileManagerIcons), QStringLiteral("File Manager"));
     if (themes && themes->weatherEffects())
         addGroup(new WeatherEffectsSection(*themes->weatherEffects()),
                  QStringLiteral("Weather Effects"));
@@ -150,9 +145,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
         addGroup(new WorldsStorageSection(*library, libraryUI),
                  QStringLiteral("My Worlds & Library"));
     }
-    if (themes && themes->dockLights())
-        addGroup(new DockLightsSettingsSection(*themes->dockLights()),
-                 QStringLiteral("Dock Lights"));
+    if (m_in.dockLights)
+        addGroup(new DockLightsSettingsSection(*m_in.dockLights), QStringLiteral("Dock Lights"));
     buildLogin();
     if (m_in.permissions)
         addGroup(new PermissionsSection(*m_in.permissions, m_in.hostShortcutName),

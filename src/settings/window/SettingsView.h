@@ -17,12 +17,16 @@ class AppIconStylePreference;
 class Beeper;
 class BrivelDockControlling;
 class DesktopLayerController;
+class DockLightCoordinator;
+class FileManagerFolderIconSettings;
 class FormWheelGuard;
 class GlobalHotKey;
 class LaunchSetup;
+class LivingLightSettings;
 class LoginItemSettings;
 class PermissionsModel;
 class PutMeInItController;
+class SceneFolderSettings;
 class SettingsGroup;
 class ShortcutRecorderRow;
 class ThemeController;
@@ -54,6 +58,12 @@ public:
         WishPillSettings *pill = nullptr;
         AppIconStylePreference *iconStyle = nullptr;
         ThemeController *themes = nullptr;
+        /// The settings of the engine's areas, each shown in its own group; a group whose
+        /// object is null is left out.
+        SceneFolderSettings *sceneFolders = nullptr;
+        LivingLightSettings *livingLight = nullptr;
+        FileManagerFolderIconSettings *fileManagerIcons = nullptr;
+        DockLightCoordinator *dockLights = nullptr;
         PermissionsModel *permissions = nullptr;
         PutMeInItController *putMeInIt = nullptr;
         GlobalHotKey *animationHotKey = nullptr;
