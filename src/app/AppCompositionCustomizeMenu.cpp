@@ -92,7 +92,10 @@ void installCustomization(CompositionHost &host, DesktopItemActions &actions,
                           DesktopItemStore &store, ThemeController &themes,
                           AppIconResolver &appIcons)
 {
-    themes.setCustomizePanel(&host.keep(std::make_shared<CustomizePanel>()));
+    auto &panel = host.keep(std::make_shared<CustomizePanel>());
+    if (const FileManagerFolderIcons *icons = host.areas().fileManagerIcons)
+        panel.setFileManagerSettings(icons->settings());
+    themes.setCustomizePanel(&panel);
 
     const QPointer<ThemeController> weakThemes = &themes;
     actions.onLibraryDrop = [weakThemes](const LibraryDrop &drop,

@@ -102,7 +102,6 @@ FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeC
     icons->setSource([engine, folders = host.areas().sceneFolders, items] {
         return folderIconsSource(engine, folders, items);
     });
-    themes.setFileManagerIconSettings(settings);
     host.areas().fileManagerIcons = icons;
 
     // Every presented world gets a new pass, after whatever else reacts to it.

@@ -5,9 +5,7 @@
 
 #include "look/DesktopAppearanceKind.h"
 #include "look/DesktopAppearance.h"
-#include "folders/FileManagerFolderIconSettings.h"
 #include "foundation/NoticePresenting.h"
-#include "foundation/Preferences.h"
 #include "living/ProgressPillPanel.h"
 #include "look/AppearanceSettings.h"
 #include "engine/customize/CustomizePresenting.h"
@@ -59,7 +57,6 @@ protected:
         engine().setAppSymbols(&m_symbols);
         engine().setCustomization(&m_customization);
         engine().setCustomizePanel(&m_panel);
-        engine().setFileManagerIconSettings(&m_fileManagerSettings);
         const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")),
                                    dockAppEntry(customizeMailKey)};
         engine().setDockAppPaths([dockApps]() { return dockApps; });
@@ -90,9 +87,6 @@ protected:
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
     AppearanceSettings m_customization;
-    Preferences m_fileManagerDefaults{m_home.configHome()
-                                      + QStringLiteral("/finder-defaults.json")};
-    FileManagerFolderIconSettings m_fileManagerSettings{&m_fileManagerDefaults};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -349,7 +343,6 @@ TEST_F(ThemeCustomizeTest, AnItemsTargetFollowsItsKind)
         EXPECT_EQ(view.target, (CustomizeTarget{c.target, world, QStringLiteral("66306:77"),
                                                 QStringLiteral("Notes"), c.preview}));
         EXPECT_EQ(view.customization, &m_customization);
-        EXPECT_EQ(view.fileManager, &m_fileManagerSettings);
         EXPECT_TRUE(view.paintNew && !view.repaintObject && !view.animated);
     }
 
@@ -369,7 +362,7 @@ TEST_F(ThemeCustomizeTest, ADockObjectsPanelRepaintsFromCustomize)
     EXPECT_EQ(view.target,
               (CustomizeTarget{CustomizeTarget::Kind::DockObject, engine().currentWorldID(),
                                customizeMailKey, QStringLiteral("Mail"), std::nullopt}));
-    EXPECT_TRUE(view.paintings.isEmpty() && !view.paintNew && !view.fileManager);
+    EXPECT_TRUE(view.paintings.isEmpty() && !view.paintNew);
 
     view.repaintObject();
     EXPECT_EQ(m_symbols.repaints,
@@ -408,7 +401,7 @@ TEST_F(ThemeCustomizeTest, AWorldsPanelCarriesItsWeatherAndAnimationSwitch)
     ASSERT_TRUE(view.animated.has_value());
     view.animated->set(false);
     EXPECT_FALSE(animated);
-    EXPECT_TRUE(!view.paintNew && !view.repaintObject && !view.fileManager);
+    EXPECT_TRUE(!view.paintNew && !view.repaintObject);
 
     // Without the settings nothing opens.
     engine().setCustomization(nullptr);

@@ -332,5 +332,23 @@ TEST_F(CustomizeViewTest, ThePanelKeepsOneAndFitsItsFrame)
     EXPECT_NE(panel.panel()->findChild<CustomizeView *>(), nullptr);
 }
 
+TEST_F(CustomizeViewTest, ThePanelOffersItsFileManagerSettingsToAFolder)
+{
+    Preferences defaults;
+    FileManagerFolderIconSettings fileManager(&defaults);
+    fileManager.setMode(FileManagerFolderIconMode::ChosenFolders);
+    CustomizePanel panel(&m_photos);
+    panel.setFileManagerSettings(&fileManager);
+    const auto offered = [&panel] {
+        return panel.panel()->findChild<QCheckBox *>(QStringLiteral("showInFinder")) != nullptr;
+    };
+
+    panel.show(folder());
+    EXPECT_TRUE(offered());
+    panel.setFileManagerSettings(nullptr);
+    panel.show(folder());
+    EXPECT_FALSE(offered());
+}
+
 } // namespace
 } // namespace brivel

@@ -10,7 +10,6 @@
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "engine/weather/WeatherEffectSettings.h"
-#include "folders/FileManagerFolderIconSettings.h"
 #include "look/FolderFrameMaterial.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "look/SceneFolderTokens.h"
@@ -185,10 +184,6 @@ void ThemeController::setCustomization(AppearanceSettings *customization)
 void ThemeController::setWeatherEffects(WeatherEffectSettings *settings)
 {
     m_weatherEffects = settings;
-}
-void ThemeController::setFileManagerIconSettings(FileManagerFolderIconSettings *settings)
-{
-    m_fileManagerIconSettings = settings;
 }
 DesktopIconPreferences *ThemeController::iconPreferences() const
 {

@@ -48,7 +48,6 @@ class CustomizePresenting;
 class DesktopAppearance;
 class DesktopIconPreferences;
 class DockDirecting;
-class FileManagerFolderIconSettings;
 class NoticePresenting;
 class PaintingProgressShowing;
 class SceneFolderCoordinator;
@@ -140,8 +139,6 @@ public:
     DesktopIconPreferences *iconPreferences() const;
     ShowcaseSettings *showcase() const;
     WeatherEffectSettings *weatherEffects() const;
-    /// The file-manager folder icons' settings the Customize panel offers; none until set.
-    void setFileManagerIconSettings(FileManagerFolderIconSettings *settings);
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
@@ -434,7 +431,6 @@ private:
     QPointer<ShowcaseSettings> m_showcase;
     QPointer<AppearanceSettings> m_customization;
     QPointer<WeatherEffectSettings> m_weatherEffects;
-    QPointer<FileManagerFolderIconSettings> m_fileManagerIconSettings;
     WorldRecording *m_worldRecorder = nullptr;
     std::function<QStringList()> m_dockAppPaths;
     std::function<void()> m_onPresented;

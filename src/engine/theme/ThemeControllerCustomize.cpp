@@ -73,7 +73,6 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
         if (self)
             self->paintNewFolderPicture(itemKey);
     };
-    view.fileManager = m_fileManagerIconSettings;
     m_customizePanel->show(view);
 }
 

@@ -2,6 +2,7 @@
 #include "settings/customize/CustomizePanel.h"
 
 #include "desktop/widgets/OpenPanelPhotoPicker.h"
+#include "folders/FileManagerFolderIconSettings.h"
 #include "widgets/VisibleFrameAboveDock.h"
 #include "library/window/FloatingPanel.h"
 #include "settings/customize/CustomizeView.h"
@@ -21,9 +22,18 @@ CustomizePanel::CustomizePanel(PhotoPicking *photos)
 
 CustomizePanel::~CustomizePanel() = default;
 
+void CustomizePanel::setFileManagerSettings(FileManagerFolderIconSettings *settings)
+{
+    m_fileManager = settings;
+}
+
 void CustomizePanel::show(const CustomizeViewInputs &view)
 {
-    showContent(new CustomizeView(view, m_photos));
+    // The view offers them only where they apply: on a folder, while folders are picked.
+    CustomizeViewInputs inputs = view;
+    if (!inputs.fileManager)
+        inputs.fileManager = m_fileManager;
+    showContent(new CustomizeView(inputs, m_photos));
 }
 
 QWidget *CustomizePanel::showContent(QWidget *content)

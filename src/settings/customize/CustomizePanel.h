@@ -13,6 +13,7 @@
 
 namespace brivel {
 
+class FileManagerFolderIconSettings;
 class PhotoPicking;
 
 /// Keeps the one floating "Customize" panel: each `show` closes the panel shown before (every
@@ -38,11 +39,15 @@ public:
     QWidget *panel() const { return m_panel.get(); }
     /// Replaces visibleFrameAboveDock().
     void setPlacementFrame(PlacementFrame frame) { m_placementFrame = std::move(frame); }
+    /// The file-manager folder icons' settings a Desktop folder's panel offers ("Show in the
+    /// file manager too"); none until set.
+    void setFileManagerSettings(FileManagerFolderIconSettings *settings);
 
 private:
     std::unique_ptr<PhotoPicking> m_ownPhotos;
     PhotoPicking *m_photos = nullptr;
     PlacementFrame m_placementFrame;
+    QPointer<FileManagerFolderIconSettings> m_fileManager;
     std::unique_ptr<QWidget> m_panel;
 };
 
