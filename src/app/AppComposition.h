@@ -6,7 +6,7 @@
 #include "folders/FileManagerFolderIcons.h"
 #include "look/AppearanceOption.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -14,7 +14,7 @@
 #include "art/pipeline/ArtPipeline.h"
 #include "art/references/StyleReferences.h"
 #include "items/DesktopIconPreferences.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFramePainter.h"
 #include "desktop/widgets/WidgetFrameStore.h"

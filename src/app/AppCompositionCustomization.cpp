@@ -3,7 +3,7 @@
 
 #include "app/CompositionHost.h"
 #include "items/DesktopIconPreferences.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
 #include "engine/theme/ThemeController.h"

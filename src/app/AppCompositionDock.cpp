@@ -6,7 +6,7 @@
 #include "app/takeover/SystemTakeover.h"
 #include "items/DesktopIconPreferences.h"
 #include "items/WorkspaceTrasher.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/AlertTrashPrompts.h"

@@ -12,7 +12,7 @@
 #include "library/window/LibraryReplacePanel.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 
 #include <QFileInfo>
 #include <QPointer>

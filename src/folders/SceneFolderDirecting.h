@@ -2,7 +2,7 @@
 #pragma once
 
 #include "folders/SceneFolderDirection.h"
-#include "folders/SceneFolderWorld.h"
+#include "look/SceneFolderWorld.h"
 
 #include <QCoroTask>
 

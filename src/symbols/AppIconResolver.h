@@ -2,7 +2,7 @@
 #pragma once
 
 #include "style/DockAppIconStyle.h"
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 #include "look/ThemedIcon.h"
 
 #include <QHash>

@@ -11,8 +11,8 @@
 #include "look/AppSymbolSet.h"
 #include "symbols/AppSymbolStore.h"
 #include "art/prompts/AppSymbolWorld.h"
-#include "symbols/DockObjectSnapshot.h"
-#include "symbols/PaintedApp.h"
+#include "look/DockObjectSnapshot.h"
+#include "look/PaintedApp.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "symbols/AppSymbolStore.h"
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -15,7 +15,7 @@
 #include "recipe/ThemeChange.h"
 #include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 #include "wish/WishPlan.h"
 #include "wish/WishPlanResolver.h"
 #include "worlds/FeaturedInstaller.h"

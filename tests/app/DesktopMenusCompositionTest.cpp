@@ -10,7 +10,7 @@
 #include "style/DockLightKind.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "engine/history/ThemeHistory.h"
-#include "folders/SceneFolderPaintOutcome.h"
+#include "look/SceneFolderPaintOutcome.h"
 #include "look/SceneVignetteSet.h"
 #include "library/LibraryPresenting.h"
 #include "living/LivingLightCoordinator.h"

@@ -8,7 +8,7 @@
 #include "items/DesktopIconPreferences.h"
 #include "desktop/items/SystemFileManagerTrash.h"
 #include "look/DesktopAppearance.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/TrashEmptier.h"

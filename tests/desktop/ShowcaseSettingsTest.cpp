@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 
 #include "desktop/layer/ShownIcons.h"
 #include "foundation/Preferences.h"

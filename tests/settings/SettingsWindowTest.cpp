@@ -3,7 +3,7 @@
 
 #include "settings/PermissionsModel.h"
 #include "art/fonts/FontCatalog.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "dock/DockTestFakes.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"

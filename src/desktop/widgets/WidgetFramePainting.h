@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "look/WidgetFrameRequest.h"
 #include "look/WidgetFrameTokens.h"
-#include "recipe/ThemeArt.h"
-#include "recipe/ThemePalette.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,17 +13,6 @@
 #include <optional>
 
 namespace brivel {
-
-/// What a world's widget frame is painted from. Equal when all fields are equal.
-struct WidgetFrameRequest
-{
-    QString recipeID;    // names the frame's folder in the store
-    QString description; // one sentence describing the frame
-    ThemeArt art;
-    ThemePalette palette;
-
-    friend bool operator==(const WidgetFrameRequest &, const WidgetFrameRequest &) = default;
-};
 
 /// What one painting gave: the frame and its PNG bytes (both present or both absent), the prompt
 /// sent and the money spent (0 when the request failed).

@@ -6,7 +6,7 @@
 #include "art/pipeline/ArtProducing.h"
 #include "items/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "engine/weather/WeatherEffectSettings.h"

@@ -9,7 +9,7 @@
 #include "engine/history/ThemeHistoryStore.h"
 #include "library/LibraryReplacement.h"
 #include "engine/theme/ThemeApplying.h"
-#include "folders/SceneFolderWorld.h"
+#include "look/SceneFolderWorld.h"
 #include "foundation/TaskHandle.h"
 #include "library/ArtLibraryStore.h"
 #include "library/LibraryPresenting.h"
@@ -19,7 +19,7 @@
 #include "look/AppearanceOption.h"
 #include "engine/customize/CustomizeViewInputs.h"
 #include "art/prompts/AppSymbolWorld.h"
-#include "symbols/DockObjectSnapshot.h"
+#include "look/DockObjectSnapshot.h"
 
 #include <QCoroTask>
 #include <QHash>

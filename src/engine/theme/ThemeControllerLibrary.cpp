@@ -13,7 +13,7 @@
 #include "recipe/ThemeArtwork.h"
 #include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "onboarding/launch/LoginItemSettings.h"
 #include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
-#include "desktop/layer/ShowcaseSettings.h"
+#include "look/ShowcaseSettings.h"
 #include "widgets/VisibleFrameAboveDock.h"
 #include "dock/shelf/DockLightsSettingsSection.h"
 #include "dock/window/BrivelDockControlling.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "symbols/PaintedApp.h"
+#include "look/PaintedApp.h"
 
 #include "platform/workspace/DesktopEntry.h"
 
