@@ -25,7 +25,7 @@ SceneFolderCoordinator::SceneFolderCoordinator(QObject *parent)
 }
 
 SceneFolderCoordinator::SceneFolderCoordinator(SceneFolderSettings *settings, QObject *parent)
-    : QObject(parent)
+    : WorldFolderPainting(parent)
     , m_activity(std::make_shared<AppSymbolActivity>())
     , m_settings(settings)
     , m_sleeper(std::make_shared<TimerSleeper>())
@@ -66,6 +66,22 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
     for (const TaskHandle<void> &retry : std::as_const(m_retryTasks))
         retry.cancel();
     m_growthTask.cancel();
+}
+
+std::optional<qsizetype> SceneFolderCoordinator::storedPictureCount(const QString &recipeID) const
+{
+    const std::optional<SceneVignetteRecord> record = storedRecord(recipeID);
+    return record ? std::optional<qsizetype>(record->subjects.size()) : std::nullopt;
+}
+
+void SceneFolderCoordinator::showStoredPictures(const QString &recipeID)
+{
+    std::shared_ptr<const SceneVignetteSet> set = storedSet(recipeID);
+    if (!set)
+        return;
+    dropPlacements();
+    if (m_onChange)
+        m_onChange(std::move(set));
 }
 
 SceneFolderCoordinator::ItemOptions

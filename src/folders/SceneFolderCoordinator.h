@@ -22,6 +22,7 @@
 #include "look/AppearanceOption.h"
 #include "look/AppearanceSettings.h"
 #include "look/ThemedIcon.h"
+#include "look/WorldFolderPainting.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -46,7 +47,7 @@ struct DesktopStyle;
 
 /// Paints and assigns the folder pictures of a world. This is the part the world engine drives;
 /// planning and painting belong to the scene-folder subsystem. Main thread only.
-class SceneFolderCoordinator : public QObject
+class SceneFolderCoordinator : public WorldFolderPainting
 {
     Q_OBJECT
 public:
@@ -57,27 +58,6 @@ public:
     using WorldProvider = std::function<std::optional<SceneFolderWorld>(const QString &)>;
     /// A world's wallpaper picture by recipe identifier; none when there is none.
     using WallpaperProvider = std::function<std::optional<QImage>(const QString &)>;
-
-    /// How a request for more pictures ended. `summary` is the one-line summary of a painted
-    /// run ("Painted 1 more folder picture."); `message` says why painting failed, in words for
-    /// the user; a painted run also gives how many pictures it added and what they cost.
-    /// Nothing when a full painting found the world's record complete after all.
-    struct MoreScenesOutcome
-    {
-        enum class Kind {
-            Painted,
-            Failed,
-            AlreadyPainting,
-            Nothing
-        };
-        Kind kind = Kind::Nothing;
-        QString summary;
-        QString message;
-        int count = 0;
-        double costUSD = 0;
-
-        friend bool operator==(const MoreScenesOutcome &, const MoreScenesOutcome &) = default;
-    };
 
     /// One computation of which paintings go on which folders, kept until what it was computed
     /// from changes.
@@ -112,24 +92,24 @@ public:
                                        const std::optional<QString> &itemKey = std::nullopt) const;
     /// Whether folders show scene paintings in world `world` (for one item when `item` is set):
     /// the folder style must be "scene" and the item's own `classicLook` not "true".
-    virtual bool showsSceneFolders(const std::optional<QString> &world,
-                                   const std::optional<QString> &item = std::nullopt) const;
+    bool showsSceneFolders(const std::optional<QString> &world,
+                           const std::optional<QString> &item = std::nullopt) const override;
     /// Whether scene growth may paint for the world: its world-level `paintsNewScenes` is "true".
     bool paintsNewScenes(const QString &world) const;
     /// Plans, paints and stores the world's pictures: not needed when its record is complete,
     /// failed with "No painter" without director or painter and with "Already painting" while
     /// the world is painted; a director, painter or store failure lists the world for a retry,
     /// schedules a backed-off one and comes back failed with the error's plain description.
-    virtual QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld world);
+    QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld world) override;
     /// The world's stored pictures, or null (also without a world). Without stored pictures and
     /// with `mayPaint`, starts one automatic painting per world per run (not awaited); else a
     /// world owing a retry gets one at once. Both only while the world shows scene folders and
     /// may paint new ones. The only writer of `attempted`.
-    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
-    switchWorld(std::optional<SceneFolderWorld> world, bool mayPaint);
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+    switchWorld(std::optional<SceneFolderWorld> world, bool mayPaint) override;
     /// True when the world's stored record is complete: at least 8 subjects (1 when imported)
     /// stored at least 384 pixels wide; false without a readable record.
-    virtual bool loadRecord(const QString &recipeID) const;
+    bool loadRecord(const QString &recipeID) const override;
     /// Arranges one later painting of the world unless one is pending or the world has had its
     /// six retries of this run; `backoff` waits the next backed-off pause instead of `pause`.
     void scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause,
@@ -150,7 +130,7 @@ public:
     /// The most retries one world gets in a run; it stays listed for the next launch after.
     static constexpr int kRetriesPerRun = 6;
     /// Worlds being painted now.
-    virtual QSet<QString> paintingRecipeIDs() const { return m_paintingRecipeIDs; }
+    QSet<QString> paintingRecipeIDs() const override { return m_paintingRecipeIDs; }
 
     // More pictures for a world.
     /// The world's stored record; none when it is missing or does not decode.
@@ -158,10 +138,12 @@ public:
     {
         return m_store ? m_store->record(recipeID) : std::nullopt;
     }
+    /// The subjects of the world's stored record.
+    std::optional<qsizetype> storedPictureCount(const QString &recipeID) const override;
     /// Paints `count` more pictures for the world after those its record lists, appends them to
     /// its store and hands the whole set to `onChange`; a world never painted gets a full
     /// painting instead. Failures are logged and never scheduled for a retry.
-    virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count);
+    QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count) override;
     /// Asks for `count` new paintings of a world whose new folders have none: at most 12, within
     /// the growth budget, only while the world may paint new scenes and is not being painted.
     /// Requests within the debounce pause collapse into the last one.
@@ -173,27 +155,27 @@ public:
     /// world's own picture `pool` when given (as "painting"), else the file at `path` (as
     /// "ownImage"). Any other item of the world pinned to the same picture loses its pin, and the
     /// placements are dropped. Does nothing without `appearance`.
-    virtual void useLibraryPainting(const QString &path, std::optional<int> pool,
-                                    const QString &itemKey, const QString &world);
+    void useLibraryPainting(const QString &path, std::optional<int> pool, const QString &itemKey,
+                            const QString &world) override;
     /// Where the world's own folder picture `index` is stored ("vignette-<index>.png" in the
     /// world's folder of the store), whether or not it exists; none without a store.
-    virtual std::optional<QString> picturePath(const QString & /*recipeID*/, int /*index*/) const
+    std::optional<QString> picturePath(const QString & /*recipeID*/, int /*index*/) const override
     {
         return std::nullopt;
     }
     /// Writes `image` as the world's frame swatch; false when that fails.
-    virtual bool saveFrameSwatch(const QImage & /*image*/, const QString & /*recipeID*/)
+    bool saveFrameSwatch(const QImage & /*image*/, const QString & /*recipeID*/) override
     {
         return false;
     }
     /// The frame material in the world's record; none when the record is missing, unreadable or
     /// frameless.
-    virtual std::optional<FolderFrameMaterial> recordedFrame(const QString & /*recipeID*/) const
+    std::optional<FolderFrameMaterial> recordedFrame(const QString & /*recipeID*/) const override
     {
         return std::nullopt;
     }
     /// Stores `frame` in the world's record; false when the record cannot be read or written.
-    virtual bool setFrame(const FolderFrameMaterial & /*frame*/, const QString & /*recipeID*/)
+    bool setFrame(const FolderFrameMaterial & /*frame*/, const QString & /*recipeID*/) override
     {
         return false;
     }
@@ -202,8 +184,10 @@ public:
     {
         return nullptr;
     }
+    /// Hands the world's stored set to `onChange`, the placements dropped first.
+    void showStoredPictures(const QString &recipeID) override;
     /// The picture last placed on the desktop item at `url`; none without cached placements.
-    virtual std::optional<QImage> placedImage(const QString & /*url*/) const
+    std::optional<QImage> placedImage(const QString & /*url*/) const override
     {
         return std::nullopt;
     }
@@ -225,7 +209,7 @@ public:
     int noteNewFolders(const QSet<QString> &unassigned,
                        const QList<SceneFolderPlacement> &placements, const QString &world);
     /// Forgets the cached placements, so the pictures are placed anew.
-    virtual void dropPlacements() { m_lastPlacements.reset(); }
+    void dropPlacements() override { m_lastPlacements.reset(); }
     /// The last computed placement of paintings on folders; none once dropped.
     const std::optional<Placements> &lastPlacements() const { return m_lastPlacements; }
     void setLastPlacements(std::optional<Placements> placements)
@@ -235,7 +219,7 @@ public:
     /// Folder-to-painting assignments per world (recipe identifier → assignments).
     QMap<QString, SceneFolderAssignments> &assignmentCache() { return m_assignmentCache; }
     /// The appearance overrides that hold the items' picture choices; may be null.
-    AppearanceSettings *appearance() const { return m_appearance; }
+    AppearanceSettings *appearance() const override { return m_appearance; }
     /// Its changes of overrides are passed on as looksChanged.
     void setAppearance(AppearanceSettings *appearance);
 

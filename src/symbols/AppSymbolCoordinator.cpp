@@ -59,7 +59,7 @@ QStringList keysOfApps(const QList<PaintedApp> &apps)
 
 AppSymbolCoordinator::AppSymbolCoordinator(AppSymbolStore store, const Clock &clock,
                                            Sleeper &sleeper, QObject *parent)
-    : QObject(parent)
+    : WorldSymbolPainting(parent)
     , m_store(std::move(store))
     , m_clock(&clock)
     , m_sleeper(&sleeper)
@@ -68,7 +68,7 @@ AppSymbolCoordinator::AppSymbolCoordinator(AppSymbolStore store, const Clock &cl
 }
 
 AppSymbolCoordinator::AppSymbolCoordinator(QObject *parent)
-    : QObject(parent)
+    : WorldSymbolPainting(parent)
     , m_ownClock(std::make_unique<SystemClock>())
     , m_ownSleeper(std::make_shared<TimerSleeper>())
     , m_store(AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>())
@@ -515,6 +515,35 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>>
 AppSymbolCoordinator::switchWorld(std::optional<AppSymbolWorld> world)
 {
     return switchWorldTask(QPointer(this), std::move(world));
+}
+
+QCoro::Task<> AppSymbolCoordinator::paintObjects(AppSymbolWorld world, QList<PaintedApp> apps)
+{
+    return paintObjectsTask(QPointer(this), std::move(world), std::move(apps));
+}
+
+QCoro::Task<> AppSymbolCoordinator::paintObjectsTask(QPointer<AppSymbolCoordinator> self,
+                                                     AppSymbolWorld world, QList<PaintedApp> apps)
+{
+    if (!self)
+        co_return;
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switching = self->switchWorld(
+        std::move(world));
+    co_await std::move(switching);
+    if (!self)
+        co_return;
+    for (const PaintedApp &app : apps)
+        self->snapshotOrRequest(app);
+    try {
+        if (const TaskHandle<void> isolation = self->isolationTask(); isolation.isValid())
+            co_await isolation.result();
+        // The worker may hand over to a new one while it is awaited; a finished handle that
+        // was not cleared yet counts as done.
+        while (self && self->worker().isValid() && !self->worker().isFinished())
+            co_await self->worker().result();
+    } catch (const std::exception &) {
+        // The painting reports its own failures; the caller only waits for it to settle.
+    }
 }
 
 QCoro::Task<std::shared_ptr<const AppSymbolSet>>

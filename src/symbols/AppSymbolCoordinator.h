@@ -13,6 +13,7 @@
 #include "art/prompts/AppSymbolWorld.h"
 #include "look/DockObjectSnapshot.h"
 #include "look/PaintedApp.h"
+#include "look/WorldSymbolPainting.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -49,37 +50,13 @@ class Sleeper;
 /// painter nothing is requested. Main thread only, except paintDesigns and the store work it
 /// hands to the thread pool. The world engine's tests override the virtual members with fakes.
 class AppSymbolCoordinator
-    : public QObject
+    : public WorldSymbolPainting
     , public AppSymbolRequesting
 {
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(std::shared_ptr<const AppSymbolSet>)>;
     using LibraryKeeping = std::function<QCoro::Task<>()>;
-
-    /// How a repaint of one object ended: kept (the current painting stays; `line` says why, for
-    /// the user), repainted, or not started (no world, director or painter, a repaint of the app
-    /// running, or the cost question declined). Equal when kind and line are equal.
-    struct RepaintOutcome
-    {
-        enum Kind {
-            Kept,
-            Repainted,
-            NotStarted
-        };
-
-        RepaintOutcome(Kind kind = NotStarted, QString line = {}) // NOLINT: a kind is an outcome
-            : kind(kind)
-            , line(std::move(line))
-        {
-        }
-        static RepaintOutcome kept(QString line) { return RepaintOutcome(Kept, std::move(line)); }
-
-        Kind kind;
-        QString line;
-
-        friend bool operator==(const RepaintOutcome &, const RepaintOutcome &) = default;
-    };
 
     /// A coordinator on `store`, measuring the debounce on `clock` and pausing on `sleeper` (both
     /// must outlive it).
@@ -134,8 +111,12 @@ public:
     /// caller shows it; onChange is not called). An equal world is reloaded; the same recipe id
     /// with another name, art or palette changes nothing and answers the shown set. Adopting
     /// drops the pending requests and the painting animation; a running batch goes on.
-    virtual QCoro::Task<std::shared_ptr<const AppSymbolSet>>
-    switchWorld(std::optional<AppSymbolWorld> world);
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    switchWorld(std::optional<AppSymbolWorld> world) override;
+    /// Switches to `world`, requests every app of `apps`, then waits for the isolation of
+    /// painted objects and for the painting worker, through every hand-over to a new worker, and
+    /// lets their failures pass (they report their own).
+    QCoro::Task<> paintObjects(AppSymbolWorld world, QList<PaintedApp> apps) override;
     /// Queues `app` for painting when there is a world, no load runs, a director and a painter
     /// are set, and the app's key has no object, no request, no running paint and no failure
     /// mark in this world. Each accepted request moves the deadline to now + debounce.
@@ -145,7 +126,7 @@ public:
     virtual TaskHandle<void> isolationTask() const { return m_isolationTask; }
     virtual TaskHandle<void> worker() const { return m_worker; }
     /// The shown world's symbols; null when none are loaded.
-    virtual std::shared_ptr<const AppSymbolSet> symbols() const { return m_symbols; }
+    std::shared_ptr<const AppSymbolSet> symbols() const override { return m_symbols; }
 
     /// Adds the objects of `set` (of the shown world; others are ignored) that the shown set does
     /// not have yet, keeping the shown ones, and calls onChange with the merged set.
@@ -203,8 +184,8 @@ public:
     /// asked about the cost only when `approvedUSD` is below repaintCostUSD. Waits at most the
     /// repaint time-out; a late painting is dropped. Every failure keeps the current painting
     /// and answers kept with one line for the user. Never throws.
-    virtual QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
-                                                      double approvedUSD);
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
+                                              double approvedUSD) override;
     QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, RepaintSource source,
                                               double approvedUSD)
     {
@@ -220,15 +201,16 @@ public:
     /// `subjectName` replaces the entry's object when given; an empty `prompt` keeps the
     /// description. False, with a log line and the published set unchanged, when there is no
     /// world or the write fails.
-    virtual bool useLibraryObject(const QImage &image, const QString &key,
-                                  const std::optional<QString> &subjectName, const QString &prompt);
+    bool useLibraryObject(const QImage &image, const QString &key,
+                          const std::optional<QString> &subjectName,
+                          const QString &prompt) override;
     /// The app's stored object in the current world (plan entry and published image, either
     /// missing). Writes nothing.
-    virtual DockObjectSnapshot storedSnapshot(const QString &key) const;
+    DockObjectSnapshot storedSnapshot(const QString &key) const override;
     /// Puts a snapshot back into the current world: its image and design through
     /// useLibraryObject, or, when it had no image, removes the key's entry and published object
     /// (its file stays). False when there is no world, no readable plan or the write fails.
-    virtual bool undoLibraryObject(const DockObjectSnapshot &snapshot);
+    bool undoLibraryObject(const DockObjectSnapshot &snapshot) override;
 
     // Repairs of a world's stored objects. Each pass runs once per world: it stamps its version
     // in the plan and answers zero at once afterwards. Both read the plan and write it under the
@@ -414,6 +396,8 @@ public:
 private:
     static QCoro::Task<std::shared_ptr<const AppSymbolSet>>
     switchWorldTask(QPointer<AppSymbolCoordinator> self, std::optional<AppSymbolWorld> world);
+    static QCoro::Task<> paintObjectsTask(QPointer<AppSymbolCoordinator> self, AppSymbolWorld world,
+                                          QList<PaintedApp> apps);
     static QCoro::Task<> runWorker(QPointer<AppSymbolCoordinator> self, CancelToken token);
     /// Takes the pending apps without an object, by key ascending, and empties `pending`.
     QList<PaintedApp> takeBatch();

@@ -15,13 +15,19 @@ namespace brivel {
 WidgetFrameCoordinator::WidgetFrameCoordinator(WidgetFrameStore store,
                                                std::shared_ptr<WidgetFramePainting> painter,
                                                QObject *parent)
-    : QObject(parent)
+    : WorldFramePainting(parent)
     , m_store(std::move(store))
     , m_painter(std::move(painter))
 {
 }
 
 WidgetFrameCoordinator::~WidgetFrameCoordinator() = default;
+
+bool WidgetFrameCoordinator::isPainting(const QString &recipeID) const
+{
+    return m_request && m_request->recipeID == recipeID && m_attempted.contains(recipeID)
+           && !m_painting.isFinished();
+}
 
 QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
 WidgetFrameCoordinator::prepare(std::optional<WidgetFrameRequest> wanted)

@@ -4,6 +4,7 @@
 #include "desktop/widgets/WidgetFramePainting.h"
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "foundation/TaskHandle.h"
+#include "look/WorldFramePainting.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -22,7 +23,7 @@ namespace brivel {
 /// stored, and only a frame of the world still wanted is handed on. Results are matched to the
 /// current request by recipe id instead of cancelling stale work. Main thread; the store is read
 /// and written in the thread pool.
-class WidgetFrameCoordinator final : public QObject
+class WidgetFrameCoordinator final : public WorldFramePainting
 {
     Q_OBJECT
 public:
@@ -42,7 +43,7 @@ public:
     /// store is read answers null and changes nothing. A recipe id that is not 64 lowercase hex
     /// digits is neither read nor painted.
     QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
-    prepare(std::optional<WidgetFrameRequest> request);
+    prepare(std::optional<WidgetFrameRequest> request) override;
     /// Starts painting `request` unless there is no painter or its recipe id was attempted.
     void paintIfNeeded(const WidgetFrameRequest &request);
     /// Takes a painted frame when it belongs to the current request and tells onChange.
@@ -51,7 +52,7 @@ public:
     /// The world being served and its frame; a world without a frame request clears both.
     const std::optional<WidgetFrameRequest> &request() const { return m_request; }
     void setRequest(const std::optional<WidgetFrameRequest> &request) { m_request = request; }
-    std::shared_ptr<const WidgetFrameArt> art() const { return m_art; }
+    std::shared_ptr<const WidgetFrameArt> art() const override { return m_art; }
     void setArt(std::shared_ptr<const WidgetFrameArt> art) { m_art = std::move(art); }
 
     /// Recipe ids whose painting was started this run; never emptied.
@@ -59,6 +60,8 @@ public:
     /// The painting started last (it stores its frame and logs even after the coordinator has
     /// gone); empty before the first.
     const TaskHandle<void> &painting() const { return m_painting; }
+    /// Whether `recipeID` is the current request's world, was attempted, and its painting runs.
+    bool isPainting(const QString &recipeID) const override;
 
     /// Called with a freshly painted frame of the current request, or with none when its
     /// painting failed.

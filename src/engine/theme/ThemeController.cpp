@@ -7,11 +7,9 @@
 #include "items/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "look/ShowcaseSettings.h"
-#include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "engine/weather/WeatherEffectSettings.h"
 #include "look/FolderFrameMaterial.h"
-#include "folders/SceneFolderCoordinator.h"
 #include "look/SceneFolderTokens.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
@@ -22,7 +20,9 @@
 #include "recipe/ThemeArtwork.h"
 #include "recipe/WorldWidgetFrame.h"
 #include "look/AppearanceSettings.h"
-#include "symbols/AppSymbolCoordinator.h"
+#include "look/WorldFolderPainting.h"
+#include "look/WorldFramePainting.h"
+#include "look/WorldSymbolPainting.h"
 #include "recipe/World.h"
 #include "engine/theme/WorldRecording.h"
 
@@ -157,17 +157,17 @@ void ThemeController::setPendingPortrait(std::optional<PersonPortrait> portrait)
     m_pendingPortrait = std::move(portrait);
 }
 
-void ThemeController::setAppSymbols(AppSymbolCoordinator *coordinator)
+void ThemeController::setAppSymbols(WorldSymbolPainting *symbols)
 {
-    m_appSymbols = coordinator;
+    m_appSymbols = symbols;
 }
-void ThemeController::setWidgetFrames(WidgetFrameCoordinator *coordinator)
+void ThemeController::setWidgetFrames(WorldFramePainting *frames)
 {
-    m_widgetFrames = coordinator;
+    m_widgetFrames = frames;
 }
-void ThemeController::setSceneFolders(SceneFolderCoordinator *coordinator)
+void ThemeController::setSceneFolders(WorldFolderPainting *folders)
 {
-    m_sceneFolders = coordinator;
+    m_sceneFolders = folders;
 }
 void ThemeController::setIconPreferences(DesktopIconPreferences *preferences)
 {
@@ -435,30 +435,20 @@ QCoro::Task<double> ThemeController::paintObjectsPart(QPointer<ThemeController> 
     if (!self)
         co_return 0.0;
     const Clock *clock = self->m_clock;
-    QPointer<AppSymbolCoordinator> symbols = self->m_appSymbols;
+    QPointer<WorldSymbolPainting> symbols = self->m_appSymbols;
     if (!symbols || !sanitizedRecipe.art
         || resolvedAppIcons(sanitizedRecipe).style != DockAppIconStyle::Painted)
         co_return start.msecsTo(clock->now()) / 1000.0;
 
-    co_await symbols->switchWorld(self->appSymbolWorld(recipe, sanitizedRecipe));
-    if (!self || !symbols)
-        co_return start.msecsTo(clock->now()) / 1000.0;
+    // The Dock's apps and the minimized windows' tile.
+    QList<PaintedApp> apps;
     const QStringList paths = self->m_dockAppPaths ? self->m_dockAppPaths() : QStringList();
     for (const QString &path : paths)
-        symbols->snapshotOrRequest(PaintedApp::fromBundlePath(path));
-    symbols->snapshotOrRequest(
-        PaintedApp{themeMinimizedKey, themeMinimizedFunction, AppSymbolCategory::Files});
-
-    try {
-        if (const TaskHandle<void> isolation = symbols->isolationTask(); isolation.isValid())
-            co_await isolation.result();
-        // The worker may hand over to a new one while it is awaited; a finished handle that
-        // was not cleared yet counts as done.
-        while (symbols && symbols->worker().isValid() && !symbols->worker().isFinished())
-            co_await symbols->worker().result();
-    } catch (const std::exception &) {
-        // The coordinator reports its own failures; the reveal only waits for it to settle.
-    }
+        apps.append(PaintedApp::fromBundlePath(path));
+    apps.append(PaintedApp{themeMinimizedKey, themeMinimizedFunction, AppSymbolCategory::Files});
+    QCoro::Task<> painting = symbols->paintObjects(self->appSymbolWorld(recipe, sanitizedRecipe),
+                                                   std::move(apps));
+    co_await std::move(painting);
     co_return start.msecsTo(clock->now()) / 1000.0;
 }
 
@@ -469,7 +459,7 @@ QCoro::Task<double> ThemeController::paintFoldersPart(QPointer<ThemeController> 
     if (!self)
         co_return 0.0;
     const Clock *clock = self->m_clock;
-    QPointer<SceneFolderCoordinator> scenes = self->m_sceneFolders;
+    QPointer<WorldFolderPainting> scenes = self->m_sceneFolders;
     const QString id = recipeID(recipe);
     if (scenes && sanitizedRecipe.art && scenes->showsSceneFolders(id)) {
         co_await scenes->paintScenes(self->sceneFolderWorldOf(recipe, sanitizedRecipe));
@@ -538,7 +528,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     }
 
     std::shared_ptr<const SceneVignetteSet> scenes;
-    if (QPointer<SceneFolderCoordinator> folders = m_sceneFolders;
+    if (QPointer<WorldFolderPainting> folders = m_sceneFolders;
         folders && artwork && sanitizedRecipe.art) {
         scenes = co_await folders->switchWorld(sceneFolderWorldOf(recipe, sanitizedRecipe),
                                                mayPaintScenes);
@@ -574,7 +564,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     // shown and could take what it gave: the world takes it now, the frame or, where the
     // painting gave up, its bare material.
     if (!frame && style.widgetFrame) {
-        const WidgetFrameCoordinator *frames = m_widgetFrames;
+        const WorldFramePainting *frames = m_widgetFrames;
         if (std::shared_ptr<const WidgetFrameArt> late = frames ? frames->art() : nullptr;
             late && late->recipeID() == id) {
             style.widgetFrame = std::exchange(m_pendingWidgetFrame, std::nullopt)
@@ -952,7 +942,7 @@ bool ThemeController::canPaintFolderPictures(const ThemeRecipe &recipe) const
 QCoro::Task<std::shared_ptr<const AppSymbolSet>>
 ThemeController::syncAppSymbols(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool painted)
 {
-    QPointer<AppSymbolCoordinator> symbols = m_appSymbols;
+    QPointer<WorldSymbolPainting> symbols = m_appSymbols;
     if (!symbols)
         co_return std::shared_ptr<const AppSymbolSet>();
     if (painted && sanitizedRecipe.art)
@@ -963,7 +953,7 @@ ThemeController::syncAppSymbols(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe,
 QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
 ThemeController::syncWidgetFrame(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool hasArt)
 {
-    QPointer<WidgetFrameCoordinator> frames = m_widgetFrames;
+    QPointer<WorldFramePainting> frames = m_widgetFrames;
     if (!frames)
         co_return std::shared_ptr<const WidgetFrameArt>();
     const std::optional<QString> description = widgetFramePhrase(sanitizedRecipe);
@@ -976,9 +966,9 @@ ThemeController::syncWidgetFrame(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe
             std::move(request));
         co_return co_await std::move(preparing);
     }
-    frames->setRequest(std::nullopt);
-    frames->setArt(nullptr);
-    co_return std::shared_ptr<const WidgetFrameArt>();
+    // No frame for this world: the painter lets the previous world's go.
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> clearing = frames->prepare(std::nullopt);
+    co_return co_await std::move(clearing);
 }
 
 DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style, bool painted) const
@@ -1122,9 +1112,8 @@ void ThemeController::widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> a
 
 bool ThemeController::widgetFramePaintingFor(const QString &id) const
 {
-    const WidgetFrameCoordinator *frames = m_widgetFrames;
-    return frames && frames->request() && frames->request()->recipeID == id
-           && frames->attempted().contains(id) && !frames->painting().isFinished();
+    const WorldFramePainting *frames = m_widgetFrames;
+    return frames && frames->isPainting(id);
 }
 
 // At the start the screen's size, the icon size and the settings settle while the world's

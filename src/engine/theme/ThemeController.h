@@ -38,7 +38,6 @@
 
 namespace brivel {
 
-class AppSymbolCoordinator;
 class AppearanceSettings;
 class ArtCache;
 class ArtProducing;
@@ -50,15 +49,16 @@ class DesktopIconPreferences;
 class DockDirecting;
 class NoticePresenting;
 class PaintingProgressShowing;
-class SceneFolderCoordinator;
 class ShowcaseSettings;
 class Sleeper;
 class ThemeArtwork;
 class WallpaperImageCache;
 class WeatherEffectSettings;
 class WidgetFrameArt;
-class WidgetFrameCoordinator;
+class WorldFolderPainting;
+class WorldFramePainting;
 class WorldRecording;
+class WorldSymbolPainting;
 enum class DesktopAppearanceKind;
 struct AppSymbolSet;
 struct SceneVignetteSet;
@@ -126,9 +126,11 @@ public:
     // Collaborators, assigned by the composition root after creation.
     void setArtProducer(ArtProducing *producer) { m_artProducer = producer; }
     ArtProducing *artProducer() const { return m_artProducer; }
-    void setAppSymbols(AppSymbolCoordinator *coordinator);
-    void setWidgetFrames(WidgetFrameCoordinator *coordinator);
-    void setSceneFolders(SceneFolderCoordinator *coordinator);
+    /// The painters of the Dock's objects, the widgets' frames and the folders' pictures; held
+    /// weakly, and without one that part of a world is not painted.
+    void setAppSymbols(WorldSymbolPainting *symbols);
+    void setWidgetFrames(WorldFramePainting *frames);
+    void setSceneFolders(WorldFolderPainting *folders);
     void setIconPreferences(DesktopIconPreferences *preferences);
     void setShowcase(ShowcaseSettings *showcase);
     void setCustomization(AppearanceSettings *customization);
@@ -421,12 +423,12 @@ private:
     Sleeper *m_sleeper = nullptr;
 
     ArtProducing *m_artProducer = nullptr;
-    QPointer<AppSymbolCoordinator> m_appSymbols;
-    QPointer<WidgetFrameCoordinator> m_widgetFrames;
+    QPointer<WorldSymbolPainting> m_appSymbols;
+    QPointer<WorldFramePainting> m_widgetFrames;
     /// The shown world's own widget frame while the widgets keep the previous one until it is
     /// painted; none otherwise.
     std::optional<WidgetFrameTokens> m_pendingWidgetFrame;
-    QPointer<SceneFolderCoordinator> m_sceneFolders;
+    QPointer<WorldFolderPainting> m_sceneFolders;
     QPointer<DesktopIconPreferences> m_iconPreferences;
     QPointer<ShowcaseSettings> m_showcase;
     QPointer<AppearanceSettings> m_customization;

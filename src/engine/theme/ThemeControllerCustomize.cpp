@@ -3,14 +3,14 @@
 
 #include "look/DesktopAppearanceKind.h"
 #include "look/DesktopAppearance.h"
-#include "folders/SceneFolderCoordinator.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/FormatUSD.h"
 #include "foundation/NoticePresenting.h"
 #include "art/pipeline/PaintingProgressShowing.h"
 #include "look/AppearanceSettings.h"
 #include "engine/customize/CustomizePresenting.h"
-#include "symbols/AppSymbolCoordinator.h"
+#include "look/WorldFolderPainting.h"
+#include "look/WorldSymbolPainting.h"
 
 namespace brivel {
 
@@ -137,18 +137,17 @@ void ThemeController::repaintObject(const QString &appKey, const QString &name,
 QCoro::Task<> ThemeController::paintNewFolderPicture(QString itemKey)
 {
     QPointer<ThemeController> self = this;
-    QPointer<SceneFolderCoordinator> scenes = m_sceneFolders;
+    QPointer<WorldFolderPainting> scenes = m_sceneFolders;
     if (!scenes)
         co_return;
     const std::optional<SceneFolderWorld> world = sceneFolderWorld(
         recipeID(m_history.currentRecipe()));
     if (!world)
         co_return;
-    const std::optional<SceneVignetteRecord> record = scenes->storedRecord(world->recipeID);
-    if (!record)
-        co_return;
     // The first new picture takes the next index after those already painted.
-    const qsizetype firstNew = record->subjects.size();
+    const std::optional<qsizetype> firstNew = scenes->storedPictureCount(world->recipeID);
+    if (!firstNew)
+        co_return;
     const ConfirmationRequest question{
         QStringLiteral("Paint a new folder picture?"),
         QStringLiteral("Brivel will paint %1 new folder pictures from this world, for about %2; "
@@ -158,12 +157,12 @@ QCoro::Task<> ThemeController::paintNewFolderPicture(QString itemKey)
         QStringLiteral("Paint"), QStringLiteral("Not Now")};
     if (!m_prompter || !m_prompter->confirm(question, false).confirmed || !scenes)
         co_return;
-    const SceneFolderCoordinator::MoreScenesOutcome outcome = co_await scenes->paintMoreScenes(
+    const WorldFolderPainting::MoreScenesOutcome outcome = co_await scenes->paintMoreScenes(
         *world, customizeMorePictures);
-    if (!self || outcome.kind != SceneFolderCoordinator::MoreScenesOutcome::Kind::Painted
+    if (!self || outcome.kind != WorldFolderPainting::MoreScenesOutcome::Kind::Painted
         || !m_customization)
         co_return;
-    m_customization->setOverride(AppearanceOption::Painting, QString::number(firstNew),
+    m_customization->setOverride(AppearanceOption::Painting, QString::number(*firstNew),
                                  world->recipeID, itemKey);
 }
 
@@ -171,9 +170,9 @@ QCoro::Task<>
 ThemeController::paintMoreFolderPictures(std::shared_ptr<ConfirmationPrompting> prompter,
                                          std::shared_ptr<PaintingProgressShowing> pill)
 {
-    using Outcome = SceneFolderCoordinator::MoreScenesOutcome;
+    using Outcome = WorldFolderPainting::MoreScenesOutcome;
     QPointer<ThemeController> self = this;
-    QPointer<SceneFolderCoordinator> scenes = m_sceneFolders;
+    QPointer<WorldFolderPainting> scenes = m_sceneFolders;
     if (!scenes)
         co_return;
     const QString name = m_history.currentRecipe().name;

@@ -3,7 +3,6 @@
 
 #include "art/pipeline/ArtCache.h"
 #include "look/DesktopAppearance.h"
-#include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "platform/files/ImageDecoding.h"
 #include "foundation/SafePath.h"
@@ -12,7 +11,8 @@
 #include "platform/files/RegularFile.h"
 #include "recipe/ThemeArtwork.h"
 #include "look/AppearanceSettings.h"
-#include "symbols/AppSymbolCoordinator.h"
+#include "look/WorldFolderPainting.h"
+#include "look/WorldSymbolPainting.h"
 #include "look/PaintedApp.h"
 
 #include <QCoroFuture>
@@ -209,11 +209,7 @@ bool ThemeController::useLibraryFrameSwatch(const LibraryItem &item)
         if (!m_sceneFolders->setFrame(*frame, world))
             return false;
     }
-    if (std::shared_ptr<const SceneVignetteSet> set = m_sceneFolders->storedSet(world)) {
-        m_sceneFolders->dropPlacements();
-        if (m_sceneFolders->onChange())
-            m_sceneFolders->onChange()(std::move(set));
-    }
+    m_sceneFolders->showStoredPictures(world);
     return true;
 }
 
