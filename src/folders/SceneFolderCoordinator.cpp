@@ -74,6 +74,61 @@ std::optional<qsizetype> SceneFolderCoordinator::storedPictureCount(const QStrin
     return record ? std::optional<qsizetype>(record->subjects.size()) : std::nullopt;
 }
 
+std::optional<QString> SceneFolderCoordinator::picturePath(const QString &recipeID, int index) const
+{
+    const std::optional<QString> folder = m_store ? m_store->worldFolder(recipeID) : std::nullopt;
+    if (!folder || index < 0)
+        return std::nullopt;
+    return *folder + u'/' + SceneVignetteStore::vignetteFileName(index);
+}
+
+bool SceneFolderCoordinator::saveFrameSwatch(const QImage &image, const QString &recipeID)
+{
+    if (!m_store || image.isNull())
+        return false;
+    try {
+        m_store->saveFrameSwatch(image, recipeID);
+        return true;
+    } catch (const std::exception &error) {
+        qCWarning(lcThemeEngine) << "The frame swatch could not be saved:" << error.what();
+        return false;
+    }
+}
+
+std::optional<FolderFrameMaterial>
+SceneFolderCoordinator::recordedFrame(const QString &recipeID) const
+{
+    const std::optional<SceneVignetteRecord> record = storedRecord(recipeID);
+    return record ? record->frame : std::nullopt;
+}
+
+bool SceneFolderCoordinator::setFrame(const FolderFrameMaterial &frame, const QString &recipeID)
+{
+    // The store amends a record it can read and leaves a world without one alone.
+    if (!m_store || !storedRecord(recipeID))
+        return false;
+    try {
+        m_store->amendRecord(frame, recipeID);
+        return true;
+    } catch (const std::exception &error) {
+        qCWarning(lcThemeEngine) << "The frame could not be stored:" << error.what();
+        return false;
+    }
+}
+
+std::shared_ptr<const SceneVignetteSet>
+SceneFolderCoordinator::storedSet(const QString &recipeID) const
+{
+    return m_store ? m_store->load(recipeID) : nullptr;
+}
+
+std::optional<QImage> SceneFolderCoordinator::placedImage(const QString &url) const
+{
+    if (!m_lastPlacements || !m_lastPlacements->images.contains(url))
+        return std::nullopt;
+    return m_lastPlacements->images.value(url);
+}
+
 void SceneFolderCoordinator::showStoredPictures(const QString &recipeID)
 {
     std::shared_ptr<const SceneVignetteSet> set = storedSet(recipeID);

@@ -159,38 +159,20 @@ public:
                             const QString &world) override;
     /// Where the world's own folder picture `index` is stored ("vignette-<index>.png" in the
     /// world's folder of the store), whether or not it exists; none without a store.
-    std::optional<QString> picturePath(const QString & /*recipeID*/, int /*index*/) const override
-    {
-        return std::nullopt;
-    }
+    std::optional<QString> picturePath(const QString &recipeID, int index) const override;
     /// Writes `image` as the world's frame swatch; false when that fails.
-    bool saveFrameSwatch(const QImage & /*image*/, const QString & /*recipeID*/) override
-    {
-        return false;
-    }
+    bool saveFrameSwatch(const QImage &image, const QString &recipeID) override;
     /// The frame material in the world's record; none when the record is missing, unreadable or
     /// frameless.
-    std::optional<FolderFrameMaterial> recordedFrame(const QString & /*recipeID*/) const override
-    {
-        return std::nullopt;
-    }
+    std::optional<FolderFrameMaterial> recordedFrame(const QString &recipeID) const override;
     /// Stores `frame` in the world's record; false when the record cannot be read or written.
-    bool setFrame(const FolderFrameMaterial & /*frame*/, const QString & /*recipeID*/) override
-    {
-        return false;
-    }
+    bool setFrame(const FolderFrameMaterial &frame, const QString &recipeID) override;
     /// The world's stored picture set, or null.
-    virtual std::shared_ptr<const SceneVignetteSet> storedSet(const QString & /*recipeID*/) const
-    {
-        return nullptr;
-    }
+    virtual std::shared_ptr<const SceneVignetteSet> storedSet(const QString &recipeID) const;
     /// Hands the world's stored set to `onChange`, the placements dropped first.
     void showStoredPictures(const QString &recipeID) override;
     /// The picture last placed on the desktop item at `url`; none without cached placements.
-    std::optional<QImage> placedImage(const QString & /*url*/) const override
-    {
-        return std::nullopt;
-    }
+    std::optional<QImage> placedImage(const QString &url) const override;
     /// The world's scene painting the desktop last drew on `item` in world `world` (the one the
     /// item's own choice names, or one placed on it); none for its own image, a thumbnail, an
     /// item without a painting, or another world. Reads what itemAppearance last decided.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QCoroTimer>
 #include <QTest>
 
@@ -455,6 +456,49 @@ TEST(SceneFolderCoordinatorMessages, WordsEachFailureForTheUser)
               u"Brivel is busy painting — your world is saved and will finish shortly."_s);
     EXPECT_EQ(message(SceneFolderDirectionError::noToolCall()),
               u"The paintings couldn't be made. Try again."_s);
+}
+
+TEST_F(SceneFolderCoordinatorTest, TheLibraryReachesTheStoredPicturesFrameAndSwatch)
+{
+    const QString id = m_world.recipeID;
+    const QString other(64, u'd'); // a world with nothing stored
+    storeRecord(3, 384);
+
+    const std::optional<QString> second = m_coordinator.picturePath(id, 1);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(QFileInfo(*second).isFile()) << second->toStdString();
+    EXPECT_EQ(m_coordinator.picturePath(u"../elsewhere"_s, 0), std::nullopt);
+
+    // Colours a hex string holds exactly, as the record stores them.
+    const FolderFrameMaterial brass{u"brass"_s, ThemeColor(1.0, 0.8, 0.6),
+                                    ThemeColor(0.8, 0.6, 0.4), ThemeColor(0.4, 0.2, 0.0)};
+    EXPECT_EQ(m_coordinator.recordedFrame(id), std::nullopt);
+    EXPECT_TRUE(m_coordinator.setFrame(brass, id));
+    EXPECT_EQ(m_coordinator.recordedFrame(id), brass);
+    EXPECT_FALSE(m_coordinator.setFrame(brass, other)) << "no record to amend";
+    EXPECT_EQ(m_coordinator.storedRecord(id)->subjects.size(), 3) << "the rest of the record stays";
+
+    QImage swatch(16, 16, QImage::Format_ARGB32);
+    swatch.fill(Qt::darkGreen);
+    EXPECT_TRUE(m_coordinator.saveFrameSwatch(swatch, id));
+    EXPECT_FALSE(m_coordinator.saveFrameSwatch(swatch, u"not a world"_s));
+
+    std::shared_ptr<const SceneVignetteSet> shown;
+    m_coordinator.setOnChange(
+        [&shown](std::shared_ptr<const SceneVignetteSet> set) { shown = std::move(set); });
+    m_coordinator.setLastPlacements(
+        SceneFolderCoordinator::Placements{id, {}, {{u"file:///home/a"_s, swatch}}, {}});
+    EXPECT_EQ(m_coordinator.placedImage(u"file:///home/a"_s), swatch);
+    EXPECT_EQ(m_coordinator.placedImage(u"file:///home/b"_s), std::nullopt);
+
+    m_coordinator.showStoredPictures(other);
+    EXPECT_EQ(shown, nullptr);
+    EXPECT_TRUE(m_coordinator.lastPlacements()) << "nothing to show, nothing dropped";
+    m_coordinator.showStoredPictures(id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->images.size(), 3);
+    EXPECT_FALSE(shown->swatch.isNull()) << "the swatch saved above";
+    EXPECT_FALSE(m_coordinator.lastPlacements()) << "placed anew";
 }
 
 } // namespace
