@@ -9,7 +9,7 @@
 #include "desktop/widgets/OpenPanelPhotoPicker.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetStore.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"

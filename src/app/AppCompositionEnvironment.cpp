@@ -20,7 +20,7 @@
 #include "desktop/layer/DisplayCoordinator.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGallery.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "widgets/VisibleFrameAboveDock.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"

@@ -7,7 +7,7 @@
 #include "desktop/items/SystemFileManagerTrash.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/ClientWindowThumbnails.h"
 #include "dock/services/EwmhMinimizedWindows.h"

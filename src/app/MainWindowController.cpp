@@ -4,7 +4,7 @@
 #include "app/MainWindowZoom.h"
 #include "app/ScrollingWindowContent.h"
 #include "desktop/layer/DesktopRevealController.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "widgets/VisibleFrameAboveDock.h"
 #include "widgets/WindowFrameAutosave.h"
 #include "foundation/AppNotifications.h"

@@ -2,7 +2,7 @@
 #include "desktop/layer/DesktopWindowModel.h"
 
 #include "DesktopLayerFakes.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"
 #include "wish/WishPillSettings.h"

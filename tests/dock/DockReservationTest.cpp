@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "dock/view/DockHostingView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockRootView.h"

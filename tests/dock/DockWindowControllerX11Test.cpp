@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/view/DockRootView.h"

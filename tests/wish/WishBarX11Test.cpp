@@ -4,7 +4,7 @@
 #include "WishBarTestSession.h"
 #include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11KeyGrabber.h"

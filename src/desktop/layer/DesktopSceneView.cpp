@@ -15,7 +15,7 @@
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "desktop/widgets/WidgetController.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "wallpaper/WallpaperLayerView.h"
 #include "folders/SceneFolderIconView.h"

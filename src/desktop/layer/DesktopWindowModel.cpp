@@ -4,7 +4,7 @@
 #include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/widgets/WidgetController.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "wish/WishPillSettings.h"
 
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "dock/takeover/SystemDockPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
-#include "dock/model/DockReservation.h"
+#include "widgets/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/DockSources.h"
 #include "dock/model/DockTile.h"
