@@ -29,6 +29,7 @@
 #include "engine/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
+#include "foundation/CanonicalJson.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Preferences.h"
@@ -570,6 +571,45 @@ TEST_F(CompositionTest, LivingLightsMoveOnlyWhenWallpapersMayPlay)
 
 // ---------------------------------------------------------------------------------------------
 // Library
+
+TEST_F(CompositionTest, ALibraryFrameSwatchReachesTheFoldersOfTheWorldOnScreen)
+{
+    const AppComposition::Core core = AppComposition::makeCore(host());
+    LibraryUI *library = AppComposition::makeLibrary(host(), *core.themes, nullptr, nullptr);
+    SceneFolderCoordinator *scenes = host().areas().sceneFolders;
+    ASSERT_TRUE(scenes && scenes->store());
+    const QString world = core.themes->currentWorldID();
+    const QString pieceWorld = sha256Hex("another world");
+
+    // The world on screen has folder pictures; the piece comes from a world with a frame.
+    QImage picture(384, 384, QImage::Format_ARGB32);
+    picture.fill(Qt::darkBlue);
+    SceneVignetteRecord record;
+    record.subjects = {QStringLiteral("a lantern"), QStringLiteral("a kite")};
+    scenes->store()->save({picture, picture}, record, world);
+    const FolderFrameMaterial driftwood{QStringLiteral("driftwood"), ThemeColor(1.0, 0.8, 0.6),
+                                        ThemeColor(0.8, 0.6, 0.4), ThemeColor(0.4, 0.2, 0.0)};
+    record.frame = driftwood;
+    scenes->store()->save({picture, picture}, record, pieceWorld);
+    QImage swatch(10, 10, QImage::Format_ARGB32);
+    swatch.fill(Qt::darkCyan);
+    const std::optional<QString> file = library->keeper().store().fileURL(
+        QStringLiteral("swatch.png"));
+    ASSERT_TRUE(file);
+    QDir().mkpath(QFileInfo(*file).path());
+    ASSERT_TRUE(swatch.save(*file));
+    LibraryItem item;
+    item.kind = LibraryItemKind::FrameSwatch;
+    item.fileName = QStringLiteral("swatch.png");
+    item.world = pieceWorld;
+
+    EXPECT_TRUE(test::await(core.themes->useLibraryItem(item)));
+    EXPECT_EQ(scenes->recordedFrame(world), driftwood);
+    const std::shared_ptr<const SceneVignetteSet> stored = scenes->storedSet(world);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->swatch.size(), QSize(10, 10));
+    EXPECT_EQ(stored->images.size(), 2);
+}
 
 TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
 {
