@@ -288,16 +288,18 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
                        FeaturedWorlds *featured, const LibraryWindows &windows = {});
 
 /// The living lights: settings, director, store and coordinator, the director moving only when
-/// the living worlds' play policy lets wallpapers play. Handed to the engine.
+/// the living worlds' play policy lets wallpapers play. Kept in the host's areas; each world the
+/// engine shows reaches it.
 LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &themes,
                                         LivingWorldsController &living);
 
 // Dock lights and the living-worlds progress.
 
-/// Gives the engine its Dock lights when it has an app-symbol coordinator (nothing otherwise):
-/// their settings, a store in the symbols' world folders under the same write lock, the
-/// coordinator over `painter` with the symbols' world and painting activity, a notice pill and
-/// `location` (held weakly), then starts their schedule. Answers `themes`.
+/// Makes the Dock lights when the host has an app-symbol coordinator (nothing otherwise): their
+/// settings, a store in the symbols' world folders under the same write lock, the coordinator
+/// over `painter` with the symbols' world and painting activity, a notice pill and `location`
+/// (held weakly), kept in the host's areas and told of each world's symbols as they arrive; then
+/// starts their schedule. Answers `themes`.
 ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
                                   ComputerLocation &location, ThemeController &themes);
 /// A notice hook showing each text on `pill`, replacing the one shown, and taking it down after

@@ -12,7 +12,6 @@
 namespace brivel {
 
 class AccountController;
-struct WorldAreas;
 class AppIconResolver;
 class AppIconStylePreference;
 class AppUpdater;
@@ -41,6 +40,7 @@ class WidgetController;
 class WishBarController;
 class WishPillSettings;
 class WorldsController;
+struct WorldAreas;
 
 /// What the process made before the environment: the system's settings it takes over and gives
 /// back, and where the app's own files go. Every reference must outlive the environment.

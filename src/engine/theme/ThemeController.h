@@ -226,7 +226,7 @@ public:
     /// Icon size and name visibility from the user's preferences and the world's options.
     DesktopStyle applyDesktopIcons(DesktopStyle style) const;
 
-    // Change handlers of coordinators that finish late; each ignores other worlds.
+    // Change handlers of painters that finish late; each ignores other worlds.
     void appSymbolsChanged(std::shared_ptr<const AppSymbolSet> set);
     void sceneFoldersChanged(std::shared_ptr<const SceneVignetteSet> set);
     void widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> art);
@@ -290,7 +290,7 @@ public:
                        std::optional<DesktopAppearanceKind> kind);
     void customizeWorld(const ThemeRecipe &recipe);
     void customizeDockObject(const QString &appKey, const QString &name);
-    /// Asks, then has the app-symbol coordinator repaint the Dock app `appKey` (not awaited).
+    /// Asks, then has the painter of the Dock's objects repaint the app `appKey` (not awaited).
     /// `source` names where the user asked. Nothing is painted for an app not in the Dock.
     void repaintObject(const QString &appKey, const QString &name, const QString &source);
     /// Asks, then paints four more folder pictures of the current world and gives the item
