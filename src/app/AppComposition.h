@@ -27,7 +27,6 @@ class QUrl;
 namespace brivel {
 
 class AIRouting;
-struct WorldAreas;
 class AccountAIRoute;
 class AccountController;
 class AccountError;
@@ -552,8 +551,8 @@ QCoro::Task<> bringToLifeAction(QPointer<LivingWorldsController> living);
 /// its pictures in the support folder's "folder-icons").
 void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeController &themes,
                       FolderIconSetter *setter = nullptr);
-/// The file-manager folder icons over the support folder's "finder-icons.json", their settings
-/// attached to the engine's Customize panel, a pass scheduled after every presented world (after the earlier hooks) and one at once.
+/// The file-manager folder icons over the support folder's "finder-icons.json", kept in the host's
+/// areas, a pass scheduled after every presented world (after the earlier hooks) and one at once.
 /// A damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
 /// the icons stay off this run (logged) and the file stays as it is.
 FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
@@ -579,7 +578,8 @@ void setFolderIconsActive(FileManagerFolderIcons *icons, bool visible);
 GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
                                const HotKeyAction &action, std::function<void()> onPress,
                                std::unique_ptr<KeyGrabbing> grabber = nullptr);
-/// Puts the world-editing commands on the desktop: the engine gets a Customize panel, library
+/// Puts the world-editing commands on the desktop: the engine gets a Customize panel (offering
+/// the file-manager folder icons' settings when the host has made them), library
 /// pieces dropped on the desktop go to the engine's Library UI (refused without one), the app
 /// icons read an item's own style from the appearance overrides, the background menu gets the
 /// Dock lights' switch, and both menus the Customize entries, after their earlier contributors.

@@ -30,6 +30,7 @@
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/CanonicalJson.h"
+#include "settings/window/SettingsView.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Preferences.h"
@@ -67,6 +68,7 @@
 #include "support/ModalBoxAnswer.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -450,6 +452,25 @@ TEST_F(EnvironmentCompositionTest, ThePhotoWindowOpensWhenAsked)
     EXPECT_TRUE(env.putMeInIt->hasWindow());
 }
 
+TEST_F(EnvironmentCompositionTest, SettingsShowTheGroupsOfTheWorldsAreas)
+{
+    const AppEnvironment env = environment({});
+    ASSERT_TRUE(env.openSettings);
+    env.openSettings();
+    SettingsView *settings = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *view = qobject_cast<SettingsView *>(window))
+            settings = view;
+    }
+    ASSERT_NE(settings, nullptr);
+    const QStringList groups = settings->groupTitles();
+    for (const char *title :
+         {"Desktop / Folders & Files", "Living Light", "File Manager", "Showcase", "Dock Lights"})
+        EXPECT_TRUE(groups.contains(QLatin1String(title)))
+            << title << " missing from " << groups.join(u", ").toStdString();
+    settings->close();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The engine's hooks
 
@@ -545,6 +566,10 @@ TEST_F(CompositionTest, LivingLightsMoveOnlyWhenWallpapersMayPlay)
                                                                      *wish.living);
     LivingLightDirector &director = lights->director();
     EXPECT_TRUE(director.allowsMotion());
+
+    // Each world the engine shows reaches the lights.
+    test::await(core.themes->showCurrentWorld());
+    EXPECT_EQ(director.worldID(), core.themes->currentWorldID());
 
     m_sleeper->setHolding(true);
     director.setWorldID(QString(64, QLatin1Char('b')));
