@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brivel {
@@ -33,6 +34,9 @@ public:
 private:
     Code m_code;
 };
+
+/// True when the user's own key for the provider is to be used instead of the account's proxy.
+using HasOwnKeys = std::function<bool(AIProvider)>;
 
 /// Decides, before every model request, whether it goes through the account's AI proxy or
 /// straight to the provider with the user's own key. Both operations fail only with AIRouteError.

@@ -28,9 +28,6 @@ public:
     /// Answers the current session, renewing it when needed; fails (any brivel::Error) when
     /// there is none.
     using Sessions = std::function<QCoro::Task<AccountSession>()>;
-    /// True when the user's own key for the provider is to be used instead of the proxy.
-    using HasOwnKeys = std::function<bool(AIProvider)>;
-
     AccountAIRoute(std::shared_ptr<AccountAIServices> client, Sessions sessions,
                    HasOwnKeys hasOwnKeys);
 

@@ -77,18 +77,18 @@ void AnthropicClient::setRoute(std::shared_ptr<AIRouting> route)
     m_route = route ? std::move(route) : std::make_shared<DirectAIRoute>();
 }
 
-QUrl AnthropicClient::directMessagesURL()
+QUrl AnthropicClient::directMessagesURL() const
 {
-    return QUrl(QStringLiteral("https://api.anthropic.com/v1/messages"));
+    return directServiceURL(m_directBaseURL, QStringLiteral("v1/messages"));
 }
 
 QCoro::Task<AnthropicMessagesResponse> AnthropicClient::send(AnthropicMessagesRequest request)
 {
     // Everything the call needs is copied out first, so the client itself may go away while
     // the call runs.
-    return sendWithRetries(
-        Context{m_session, m_keyProvider, m_route, m_sleeper, m_requestTimeout, m_answerDeadline},
-        std::move(request));
+    return sendWithRetries(Context{m_session, m_keyProvider, m_route, m_sleeper, m_requestTimeout,
+                                   m_answerDeadline, m_directBaseURL},
+                           std::move(request));
 }
 
 QCoro::Task<AnthropicMessagesResponse>
@@ -138,7 +138,9 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
         throw AnthropicError::authentication(signInText);
     }
 
-    const QUrl url = endpoint ? endpoint->url : directMessagesURL();
+    const QUrl url = endpoint
+                         ? endpoint->url
+                         : directServiceURL(context.directBaseURL, QStringLiteral("v1/messages"));
     // Keys and bearer tokens go only over https (or to a loopback test server).
     if (!isSendableURL(url))
         throw AnthropicError::invalidRequest(0, QStringLiteral("Bad endpoint"));

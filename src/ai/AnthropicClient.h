@@ -52,8 +52,12 @@ public:
     /// The largest answer read (16 MB); a larger one fails with `invalidResponse`.
     static constexpr qint64 maxAnswerBytes = 16 * 1024 * 1024;
 
+    /// Scheme and host of the Messages API for direct calls ("https://api.anthropic.com"); the
+    /// path "/v1/messages" is appended.
+    const QUrl &directBaseURL() const { return m_directBaseURL; }
+    void setDirectBaseURL(const QUrl &url) { m_directBaseURL = url; }
     /// The Messages API itself, used when the route answers no endpoint.
-    static QUrl directMessagesURL();
+    QUrl directMessagesURL() const;
 
     /// Fails only with AnthropicError.
     QCoro::Task<AnthropicMessagesResponse> send(AnthropicMessagesRequest request) override;
@@ -67,6 +71,7 @@ private:
         std::shared_ptr<Sleeper> sleeper;
         std::chrono::milliseconds requestTimeout;
         std::chrono::milliseconds answerDeadline;
+        QUrl directBaseURL;
     };
 
     static QCoro::Task<AnthropicMessagesResponse> sendWithRetries(Context context,
@@ -80,6 +85,7 @@ private:
     std::shared_ptr<Sleeper> m_sleeper;
     std::chrono::milliseconds m_requestTimeout{45'000};
     std::chrono::milliseconds m_answerDeadline{120'000};
+    QUrl m_directBaseURL{QStringLiteral("https://api.anthropic.com")};
 };
 
 } // namespace brivel

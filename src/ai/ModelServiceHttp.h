@@ -30,6 +30,17 @@ inline QNetworkRequest modelServiceRequest(const QUrl &url, std::chrono::millise
     return request;
 }
 
+/// The provider's own address for `operation` ("v1/messages"): `base` (scheme, host, port and
+/// perhaps a gateway's path) with the operation's path appended after one "/".
+inline QUrl directServiceURL(QUrl base, const QString &operation)
+{
+    QString path = base.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    base.setPath(path + operation);
+    return base;
+}
+
 /// What a client's call fails with, as a network failure, when its session is gone: before
 /// sending, or while the request was in flight.
 inline QString sessionEndedText()

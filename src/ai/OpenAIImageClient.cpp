@@ -286,11 +286,7 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
     if (endpoint) {
         url = endpoint->url;
     } else {
-        url = context.directBaseURL;
-        QString path = url.path();
-        if (!path.endsWith(QLatin1Char('/')))
-            path += QLatin1Char('/');
-        url.setPath(path + operation);
+        url = directServiceURL(context.directBaseURL, operation);
     }
     // Keys and bearer tokens go only over https (or to a loopback test server).
     if (!url.isValid() || !isSendableURL(url))

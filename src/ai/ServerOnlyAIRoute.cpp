@@ -3,9 +3,16 @@
 
 namespace brivel {
 
-QCoro::Task<std::optional<AIProxyEndpoint>> ServerOnlyAIRoute::endpoint(AIProvider, QString)
+ServerOnlyAIRoute::ServerOnlyAIRoute(HasOwnKeys hasOwnKeys)
+    : m_hasOwnKeys(std::move(hasOwnKeys))
 {
-    throw AIRouteError::signedOut();
+}
+
+QCoro::Task<std::optional<AIProxyEndpoint>> ServerOnlyAIRoute::endpoint(AIProvider provider,
+                                                                        QString)
+{
+    if (!m_hasOwnKeys || !m_hasOwnKeys(provider))
+        throw AIRouteError::signedOut();
     co_return std::nullopt;
 }
 

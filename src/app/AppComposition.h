@@ -75,6 +75,7 @@ class LoginItemSettings;
 class ComputerLocation;
 class SystemRestorer;
 class MinimizedWindowProviding;
+class ModelAccess;
 class OpenAIImageClient;
 class PaintingProgressShowing;
 class PermissionExplaining;
@@ -185,8 +186,12 @@ struct AccountParts
 {
     /// The observable account state; null when the bundle has no account configuration.
     AccountController *controller = nullptr;
+    /// How the models are reached: the account service (when configured) and the user's own
+    /// keys, kept in the keyring or, without one, in memory for the run.
+    std::shared_ptr<ModelAccess> modelAccess;
     /// The route of the Anthropic, OpenAI and video clients: the account route, or without
-    /// configuration a route that refuses every request as signed out.
+    /// configuration a route that sends only what the user's own keys pay for and refuses the
+    /// rest as signed out.
     std::shared_ptr<AIRouting> route;
     /// The same account route as itself, for the world importer and world announcements; null
     /// without configuration.
@@ -264,12 +269,13 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core);
 /// My Worlds over the worlds library at its default root; the engine records every shown world.
 WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes);
 /// The living-worlds controller with its maker, credits, settings and the host's power monitor;
-/// its manifests are read at once. `videoAvailable` answers whether clips can be made now.
+/// its manifests are read at once. `videoAvailable` answers whether clips can be made now;
+/// without an account service, the video model's only way in, none can be.
 LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &themes,
                                    WorldsController &worlds, WallpaperImageCache &wallpapers,
                                    std::shared_ptr<AnthropicClient> client,
                                    std::shared_ptr<GeminiVideoClient> video,
-                                   std::function<bool()> videoAvailable);
+                                   std::function<bool()> videoAvailable, bool hasAccountService);
 /// The featured (starter) worlds of the account; null without an account controller.
 FeaturedWorlds *wireFeaturedWorlds(CompositionHost &host, WorldsController &worlds,
                                    AccountController *account);

@@ -11,6 +11,7 @@
 #include "ai/AIRouting.h"
 #include "ai/AccountAIRoute.h"
 #include "ai/ImageGenerating.h"
+#include "ai/ModelAccess.h"
 #include "ai/SecretItem.h"
 #include "ai/ServerOnlyAIRoute.h"
 #include "app/CompositionHost.h"
@@ -18,6 +19,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/TaskHandle.h"
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "platform/secrets/FallbackSecretBackend.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "platform/secrets/SecretBackend.h"
 #include "symbols/AppSymbolCoordinator.h"
@@ -99,8 +101,17 @@ AccountParts makeAccountParts(CompositionHost &host)
     host.keep(parts.prepainted);
 
     const std::optional<AccountConfig> config = AccountConfig::fromBundle(host.services().bundle);
+    // The user's own keys live in the keyring; a session without one keeps them in memory until
+    // the app quits, never in a file of ours.
+    parts.modelAccess = std::make_shared<ModelAccess>(
+        config.has_value(), &host.defaults(),
+        std::make_shared<FallbackSecretBackend>(host.services().secrets));
+    // Asked before every request, so a change of the switch or of a key counts for the next one.
+    const HasOwnKeys hasOwnKeys = [access = parts.modelAccess](AIProvider provider) {
+        return access->hasOwnKey(provider);
+    };
     if (!config) {
-        parts.route = std::make_shared<ServerOnlyAIRoute>();
+        parts.route = std::make_shared<ServerOnlyAIRoute>(hasOwnKeys);
         return parts;
     }
 
@@ -111,11 +122,10 @@ AccountParts makeAccountParts(CompositionHost &host)
     parts.controller = new AccountController(client, std::move(store), host.defaults(),
                                              host.clock(), host.sleeper(), &host);
 
-    // A configured build sends every model request through the account's proxy, own keys or not.
     parts.accountRoute = std::make_shared<AccountAIRoute>(
         std::make_shared<AccountClient>(client),
         [controller = QPointer(parts.controller)] { return accountSessionOf(controller); },
-        [](AIProvider) { return false; });
+        hasOwnKeys);
     parts.route = parts.accountRoute;
     return parts;
 }

@@ -2,7 +2,9 @@
 #include "app/AppComposition.h"
 
 #include "ai/AnthropicClient.h"
+#include "ai/AIProxyEndpoint.h"
 #include "ai/AnthropicModelProfile.h"
+#include "ai/ModelAccess.h"
 #include "ai/SecretItem.h"
 #include "ai/OpenAIImageClient.h"
 #include "widgets/AlertNoticePresenter.h"
@@ -90,6 +92,20 @@ void hookPaintersToThemes(ThemeController &themes, AppSymbolCoordinator &symbols
     });
 }
 
+// The base URL a bundle value names for a provider's direct calls; none when unset, or when it
+// is not https (plain http only to this machine), since the user's key travels with each call.
+std::optional<QUrl> providerBaseURL(const BundleInfo &bundle, const QString &name)
+{
+    const std::optional<QString> text = bundle.string(name);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QUrl url(*text, QUrl::StrictMode);
+    if (url.isValid() && !url.host().isEmpty() && isSendableURL(url))
+        return url;
+    qCWarning(lcApp).noquote() << name << "is not an https address; calling the provider itself";
+    return std::nullopt;
+}
+
 } // namespace
 
 Core makeCore(CompositionHost &host)
@@ -100,15 +116,22 @@ Core makeCore(CompositionHost &host)
     AccountParts account = makeAccountParts(host);
 
     // Keys are read only on the direct route, when a request is made: never here.
-    auto anthropicKey = std::make_shared<SecretAPIKeyStore>(SecretItem::anthropicAPIKey(),
-                                                            services.secrets);
+    const std::shared_ptr<SecretBackend> &keys = account.modelAccess->keys();
+    auto anthropicKey = std::make_shared<SecretAPIKeyStore>(SecretItem::anthropicAPIKey(), keys);
     auto client = std::make_shared<AnthropicClient>(
         host.network(), [anthropicKey] { return anthropicKey->apiKey(); }, account.route,
         services.sleeper);
     auto images = std::make_shared<OpenAIImageClient>(
-        host.network(),
-        std::make_shared<SecretAPIKeyStore>(SecretItem::openAIAPIKey(), services.secrets),
+        host.network(), std::make_shared<SecretAPIKeyStore>(SecretItem::openAIAPIKey(), keys),
         account.route, services.sleeper);
+    // Where the direct calls go: the providers' own hosts unless the bundle (or the environment,
+    // for a gateway or a test) names others.
+    if (const std::optional<QUrl> base = providerBaseURL(services.bundle,
+                                                         QStringLiteral("BrivelAnthropicURL")))
+        client->setDirectBaseURL(*base);
+    if (const std::optional<QUrl> base = providerBaseURL(services.bundle,
+                                                         QStringLiteral("BrivelOpenAIURL")))
+        images->setDirectBaseURL(*base);
     // How long a model's answer may take in all, in seconds, where a deployment (or a test)
     // wants it other than the client's own two minutes.
     if (const std::optional<QString> seconds = BundleInfo::fromResources().string(
@@ -196,6 +219,8 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     // picture, a repainted Dock object), and without a presenter its notices go unseen.
     themes->setPrompter(&prompter);
     themes->setNotices(&host.keep(std::make_shared<AlertNoticePresenter>()));
+    themes->setModelAccess(account.modelAccess);
+    scenes->setModelAccess(account.modelAccess);
 
     hookPaintersToThemes(*themes, *symbols, *frames, *scenes, *iconPreferences);
     host.areas().appSymbols = symbols;

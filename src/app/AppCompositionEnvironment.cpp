@@ -383,6 +383,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     settingsInputs.hostIconsName = system.takeover.hostIconsPlan().name;
     settingsInputs.hostShortcutName = system.takeover.hostShortcutName();
     settingsInputs.versionText = appVersionText(host.services().bundle);
+    settingsInputs.modelAccess = core.account.modelAccess;
+    settingsInputs.defaults = &defaults;
     auto &settingsWindow = host.keep(std::make_shared<std::unique_ptr<SettingsView>>());
     openSettings.handler = [&settingsWindow, settingsInputs] {
         if (!settingsWindow) {
@@ -396,6 +398,12 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
         WindowFront::bringToFront(*settingsWindow);
     };
     env.openSettings = [&openSettings] { openSettings(); };
+    QObject::connect(&host.notifications(), &AppNotifications::modelKeysRequested, &host,
+                     [&openSettings, &settingsWindow] {
+                         openSettings();
+                         if (settingsWindow)
+                             settingsWindow->showModelKeys();
+                     });
     return env;
 }
 

@@ -6,6 +6,7 @@
 #include "ai/AnthropicClient.h"
 #include "ai/AnthropicModelProfile.h"
 #include "ai/GeminiVideoClient.h"
+#include "ai/ModelAccess.h"
 #include "app/CompositionHost.h"
 #include "widgets/AlertConfirmationPrompter.h"
 #include "widgets/AlertNoticePresenter.h"
@@ -149,10 +150,12 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
 
     WishSessionParts parts;
     parts.worlds = makeWorlds(host, *core.themes);
-    parts.living = makeLiving(host, *core.themes, *parts.worlds, *core.wallpapers, core.client,
-                              video, [account = QPointer(core.account.controller)] {
-                                  return account && account->videoAvailable();
-                              });
+    parts.living = makeLiving(
+        host, *core.themes, *parts.worlds, *core.wallpapers, core.client, video,
+        [account = QPointer(core.account.controller)] {
+            return account && account->videoAvailable();
+        },
+        core.account.modelAccess->hasAccountService());
     parts.worlds->setLiving(parts.living);
 
     auto &interpreter = host.keep(RoutingWishInterpreter::make(core.client, core.themes->fonts(),
@@ -166,6 +169,7 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
     collaborators.iconStyle = core.extras.iconStyle;
     collaborators.sleeper = services.sleeper.get();
     collaborators.clock = services.clock.get();
+    collaborators.access = core.account.modelAccess;
     parts.wishes = new WishSession(collaborators, &host);
     QObject::connect(core.themes, &ThemeController::historyChanged, parts.wishes,
                      &WishSession::noteHistoryChanged);
@@ -194,7 +198,7 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
                                    WorldsController &worlds, WallpaperImageCache &wallpapers,
                                    std::shared_ptr<AnthropicClient> client,
                                    std::shared_ptr<GeminiVideoClient> video,
-                                   std::function<bool()> videoAvailable)
+                                   std::function<bool()> videoAvailable, bool hasAccountService)
 {
     const CompositionHost::Services &services = host.services();
     AppNotifications *notifications = services.notifications;
@@ -220,6 +224,7 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
     parts.coverage = new DesktopCoverage(host.keep(std::make_shared<X11WindowList>()),
                                          *windowChanges, &host);
     parts.videoAvailable = std::move(videoAvailable);
+    parts.hasAccountService = hasAccountService;
     parts.featuresPerson = [](const QString &) { return false; };
 
     auto *living = new LivingWorldsController(&host);

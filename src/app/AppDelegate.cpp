@@ -58,7 +58,10 @@ constexpr std::chrono::milliseconds kLongestFrameWait{150};
 AppDelegate::AppDelegate(Parts parts, QObject *parent)
     : QObject(parent)
     , m_parts(std::move(parts))
-    , m_welcome(new WelcomeWindow(m_parts.notifications, this))
+    , m_welcome(new WelcomeWindow(m_parts.notifications,
+                                  m_parts.environment.account ? WelcomeView::NextStep::SignIn
+                                                              : WelcomeView::NextStep::AddModelKeys,
+                                  this))
 {
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderCoordinator.h"
+
+#include "ai/ModelAccess.h"
 #include "folders/SceneFolderCoordinatorItemOptions_p.h"
 
 #include "folders/SceneVignettePainter.h"
@@ -666,7 +668,8 @@ SceneFolderCoordinator::paintMoreScenes(SceneFolderWorld world, int count)
         qCCritical(lcThemeEngine, "Painting more scenes failed: %s",
                    qUtf8Printable(paintingErrorDescription(failure)));
         finishPainting(world);
-        co_return Outcome{Outcome::Kind::Failed, {}, failureMessage(failure), 0, 0};
+        co_return Outcome{
+            Outcome::Kind::Failed, {}, failureMessage(failure, m_modelAccess.get()), 0, 0};
     }
     if (std::shared_ptr<const SceneVignetteSet> set = m_store ? m_store->load(world.recipeID)
                                                               : nullptr) {
@@ -775,7 +778,8 @@ int SceneFolderCoordinator::noteNewFolders(const QSet<QString> &unassigned,
     return int(fresh.size());
 }
 
-QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error)
+QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error,
+                                               const ModelAccess *access)
 {
     try {
         std::rethrow_exception(error);
@@ -785,7 +789,9 @@ QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error)
             return QStringLiteral("The painter declined this request.");
         case ImageGenerationError::Code::MissingAPIKey:
         case ImageGenerationError::Code::Unauthorized:
-            return QStringLiteral("Sign in to Brivel to paint.");
+            return ModelAccess::shortfallText(access, AIProvider::OpenAI,
+                                              e.code() == ImageGenerationError::Code::Unauthorized,
+                                              QStringLiteral("to paint"));
         default:
             return QStringLiteral(
                 "Brivel is busy painting — your world is saved and will finish shortly.");

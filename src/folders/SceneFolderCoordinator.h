@@ -42,6 +42,8 @@
 
 namespace brivel {
 
+class ModelAccess;
+
 class AppSymbolActivity;
 struct DesktopStyle;
 
@@ -122,8 +124,15 @@ public:
     /// pictures to `onChange`. Throws what the store throws.
     QCoro::Task<> saveResult(SceneVignettePaintResult result, SceneFolderDirection direction,
                              bool usedFolderNames, SceneFolderWorld world);
-    /// The sentence shown to the user for a painting failure.
-    static QString failureMessage(const std::exception_ptr &error);
+    /// The sentence shown to the user for a painting failure; what is missing for access is
+    /// worded as `access` reaches the models (none: the account's words).
+    static QString failureMessage(const std::exception_ptr &error,
+                                  const ModelAccess *access = nullptr);
+    /// How the models are reached, for the words of a failure.
+    void setModelAccess(std::shared_ptr<const ModelAccess> access)
+    {
+        m_modelAccess = std::move(access);
+    }
     /// The pauses of retries; a real timer unless tests inject one. Never null.
     const std::shared_ptr<Sleeper> &sleeper() const { return m_sleeper; }
     void setSleeper(std::shared_ptr<Sleeper> sleeper) { m_sleeper = std::move(sleeper); }
@@ -385,6 +394,7 @@ private:
     QMap<QString, std::chrono::milliseconds> m_retryPauses;
     QMap<QString, int> m_retriesThisRun;
     std::shared_ptr<Sleeper> m_sleeper;
+    std::shared_ptr<const ModelAccess> m_modelAccess;
     QMap<QString, QSet<QString>> m_seenFolders;
     QMap<QString, QSet<QString>> m_newFolderKeys;
     QPointer<ImageFilePreviews> m_previews;

@@ -18,10 +18,14 @@ public:
     void postArtSaved() { Q_EMIT artSaved(); }
     /// Brings the main window forward with the account's e-mail field focused.
     void postSignInRequested() { Q_EMIT signInRequested(); }
+    /// Opens Settings at the model keys, where a build without an account service gets its way
+    /// to the models.
+    void postModelKeysRequested() { Q_EMIT modelKeysRequested(); }
 
 Q_SIGNALS:
     void artSaved();
     void signInRequested();
+    void modelKeysRequested();
 };
 
 } // namespace brivel

@@ -11,6 +11,9 @@ QString LivingUnavailable::message() const
             "Only painted worlds can come to life. Wish for a painted look first.");
     case Reason::NotAvailable:
         return QStringLiteral("Bring to Life isn't available just yet.");
+    case Reason::NeedsAccountService:
+        return QStringLiteral("Bring to Life needs Brivel's account service, which this build "
+                              "doesn't have.");
     case Reason::Busy:
         return QStringLiteral("Another world is coming to life right now.");
     }

@@ -9,9 +9,10 @@ namespace brivel {
 struct LivingUnavailable
 {
     enum class Reason {
-        NotPainted,   // only painted worlds can come to life
-        NotAvailable, // the feature is off for this user or build
-        Busy,         // another world is being brought to life
+        NotPainted,          // only painted worlds can come to life
+        NotAvailable,        // the feature is off for this user or build
+        NeedsAccountService, // the video model is reached only through an account service
+        Busy,                // another world is being brought to life
     };
 
     Reason reason = Reason::NotAvailable;

@@ -84,6 +84,8 @@ std::variant<LivingQuote, LivingUnavailable> LivingWorldsController::quote() con
     const double spent = m_parts.credits ? m_parts.credits->spentThisMonthUSD() : 0;
     if (manifestForWorld(*world))
         return LivingQuote{world->name, 0, true, spent};
+    if (!m_parts.hasAccountService)
+        return LivingUnavailable{Reason::NeedsAccountService};
     if (!m_parts.videoAvailable || !m_parts.videoAvailable())
         return LivingUnavailable{Reason::NotAvailable};
     return LivingQuote{world->name, LivingCredits::clipCostUSD, false, spent};

@@ -57,6 +57,8 @@ public:
         DesktopCoverage *coverage = nullptr;
         /// True when clips can be made now; none reads as false.
         std::function<bool()> videoAvailable;
+        /// False in a build that names no account service, the video model's only way in.
+        bool hasAccountService = true;
         /// Whether the painting `artID` shows the user's portrait; none reads as false.
         std::function<bool(const QString &artID)> featuresPerson;
     };

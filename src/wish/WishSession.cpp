@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishSession.h"
 
+#include "ai/ModelAccess.h"
 #include "engine/theme/ThemeApplying.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
@@ -64,7 +65,8 @@ struct InterpreterFailureText
     bool repeats = false;
 };
 
-InterpreterFailureText interpreterFailureText(const WishInterpreterError &error)
+InterpreterFailureText interpreterFailureText(const WishInterpreterError &error,
+                                              const ModelAccess *access)
 {
     switch (error.code()) {
     case WishInterpreterError::Code::Refused:
@@ -79,7 +81,12 @@ InterpreterFailureText interpreterFailureText(const WishInterpreterError &error)
     switch (error.apiError()->code()) {
     case AnthropicError::Code::Authentication:
     case AnthropicError::Code::MissingAPIKey:
-        return {QStringLiteral("Sign in to Brivel to make wishes.")};
+        // What is missing depends on how this build reaches the model: a sign-in, keys of the
+        // user's own, or a key the service turned down.
+        return {ModelAccess::shortfallText(access, AIProvider::Anthropic,
+                                           error.apiError()->code()
+                                               == AnthropicError::Code::Authentication,
+                                           QStringLiteral("to make wishes"))};
     case AnthropicError::Code::InvalidRequest:
         return {QStringLiteral("Something went wrong. Nothing changed.")};
     case AnthropicError::Code::InvalidResponse:
@@ -92,19 +99,6 @@ InterpreterFailureText interpreterFailureText(const WishInterpreterError &error)
         return {kBusyPaintingText, true};
     }
     return {kBusyPaintingText};
-}
-
-QString paintingFailureText(const ImageGenerationError &error)
-{
-    switch (error.code()) {
-    case ImageGenerationError::Code::Rejected:
-        return QStringLiteral("The painter declined that one. Kept the colors and fonts.");
-    case ImageGenerationError::Code::MissingAPIKey:
-    case ImageGenerationError::Code::Unauthorized:
-        return QStringLiteral("Sign in to Brivel to keep painting. Kept the colors and fonts.");
-    default:
-        return kBusyPaintingText;
-    }
 }
 
 } // namespace
@@ -227,7 +221,8 @@ QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait
                           ArtPaintResult::notNeeded()},
                          interpretation->resolution);
         } else {
-            recordFailure(*failure, wish, interpreterFailureText(*failure).text);
+            recordFailure(*failure, wish,
+                          interpreterFailureText(*failure, m_parts.access.get()).text);
         }
         dropUnusedPortrait();
         co_return;
@@ -449,7 +444,8 @@ QCoro::Task<ArtPaintResult> WishSession::paintWorld(bool newWorld, QString reply
     if (m_wishGeneration != generation)
         co_return result;
     if (result.kind() == ArtPaintResult::Kind::Failed) {
-        setStatus(WishStatus::replied(paintingFailureText(*result.error())));
+        setStatus(WishStatus::replied(
+            ArtPaintResult::failureReply(*result.error(), m_parts.access.get())));
     } else if (!result.notKept().isEmpty()) {
         setStatus(WishStatus::replied(
             // Short enough for the two lines a reply has, with the reason in it.
@@ -494,7 +490,7 @@ QString WishSession::worldReply(const WorldApplyOutcome &outcome)
 
 void WishSession::reportFailure(const WishInterpreterError &error, const QString &wish)
 {
-    const InterpreterFailureText failure = interpreterFailureText(error);
+    const InterpreterFailureText failure = interpreterFailureText(error, m_parts.access.get());
     setStatus(WishStatus::failed(failure.text));
     if (failure.repeats)
         scheduleRetry(wish);

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,7 @@ namespace brivel {
 class AppIconStylePreference;
 class Clock;
 class LivingWorldDirecting;
+class ModelAccess;
 class Sleeper;
 class ThemeApplying;
 class WishInterpreting;
@@ -48,6 +50,8 @@ public:
         AppIconStylePreference *iconStyle = nullptr; // completes recipes; optional
         Sleeper *sleeper = nullptr;                  // the automatic repeat's pause
         Clock *clock = nullptr;                      // `since` of painting and animating
+        /// How the models are reached, for the words of a failure; none: the account's words.
+        std::shared_ptr<const ModelAccess> access;
     };
 
     explicit WishSession(const Collaborators &collaborators, QObject *parent = nullptr);

@@ -185,7 +185,7 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
     qCInfo(lcApp).noquote()
         << QStringLiteral("Imported a saved world: %1").arg(paintResultText(result));
     if (result.kind() == ArtPaintResult::Kind::Failed && result.error())
-        throw AccountError::server(ThemeController::failureReply(*result.error()));
+        throw AccountError::server(ArtPaintResult::failureReply(*result.error()));
 }
 
 ThemeRecipe WorldImporter::resolveRecipe(const ClaimedWorld &world) const

@@ -15,6 +15,7 @@
 #include "ai/AnthropicError.h"
 #include "ai/AnthropicModelProfile.h"
 #include "ai/ImageGenerating.h"
+#include "ai/ModelAccess.h"
 #include "ai/SecretItem.h"
 #include "ai/ServerOnlyAIRoute.h"
 #include "art/pipeline/ArtPipeline.h"
@@ -30,6 +31,7 @@
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/CanonicalJson.h"
+#include "settings/window/LocalAPIKeysSection.h"
 #include "settings/window/SettingsView.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
@@ -77,6 +79,8 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -468,6 +472,31 @@ TEST_F(EnvironmentCompositionTest, SettingsShowTheGroupsOfTheWorldsAreas)
          {"Desktop / Folders & Files", "Living Light", "File Manager", "Showcase", "Dock Lights"})
         EXPECT_TRUE(groups.contains(QLatin1String(title)))
             << title << " missing from " << groups.join(u", ").toStdString();
+    settings->close();
+}
+
+TEST_F(EnvironmentCompositionTest, TheModelKeysRequestOpensSettingsAtTheKeys)
+{
+    const AppEnvironment env = environment({});
+    m_notifications.postModelKeysRequested();
+    SettingsView *settings = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *view = qobject_cast<SettingsView *>(window))
+            settings = view;
+    }
+    ASSERT_NE(settings, nullptr) << "Settings did not open";
+    ASSERT_GE(settings->groupTitles().size(), 2);
+    EXPECT_EQ(settings->groupTitles()[1], QStringLiteral("Model Keys"));
+    ASSERT_NE(settings->modelKeys(), nullptr);
+    EXPECT_EQ(settings->focusWidget(), settings->modelKeys()->usesLocalKeysSwitch());
+
+    // With the switch on and one key saved, the request leads to the key still missing.
+    m_defaults.set(QLatin1String(ModelAccess::usesLocalKeysKey), true);
+    SecretItem::anthropicAPIKey().save(*m_secrets, QStringLiteral("sk-ant"));
+    m_notifications.postModelKeysRequested();
+    const QList<APIKeySection *> keys = settings->modelKeys()->keySections();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(settings->focusWidget(), keys[1]->keyField());
     settings->close();
 }
 

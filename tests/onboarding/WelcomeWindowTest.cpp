@@ -124,6 +124,29 @@ TEST_F(WelcomeWindowTest, LaterWithBothOffTurnsTheLoginItemOffWithoutSigningIn)
     EXPECT_EQ(m_window.window(), nullptr);
 }
 
+TEST_F(WelcomeWindowTest, WithoutAnAccountServiceReturnOpensTheModelKeysInstead)
+{
+    auto setup = makeWelcomeSetup(false);
+    WelcomeWindow window(&m_notifications, WelcomeView::NextStep::AddModelKeys);
+    QSignalSpy signIn(&m_notifications, &AppNotifications::signInRequested);
+    QSignalSpy keys(&m_notifications, &AppNotifications::modelKeysRequested);
+    int completions = 0;
+    window.show(setup.get(), [&] { ++completions; });
+    auto *view = window.window()->findChild<WelcomeView *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->nextStepButton()->text(), QStringLiteral("Add your model keys\u2026"));
+    for (const QLabel *label : view->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("sign in"), Qt::CaseInsensitive))
+            << qPrintable(label->text());
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(keys.count(), 1);
+    EXPECT_EQ(signIn.count(), 0);
+    EXPECT_EQ(window.window(), nullptr);
+}
+
 TEST_F(WelcomeWindowTest, MarkingTheFirstWorldTwiceStoresAndNotifiesOnce)
 {
     FirstRun firstRun(&m_defaults, false);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtActivity.h"
 
+#include "ai/ModelAccess.h"
+
 namespace brivel {
 
 ArtActivity ArtActivity::painting(const QDateTime &since)
@@ -25,6 +27,28 @@ ArtPaintResult ArtPaintResult::painted(const ArtStats &stats, const QString &not
     result.m_stats = stats;
     result.m_notKept = notKept;
     return result;
+}
+
+QString ArtPaintResult::failureReply(const ImageGenerationError &error, const ModelAccess *access)
+{
+    switch (error.code()) {
+    case ImageGenerationError::Code::Rejected:
+        return QStringLiteral("The painter declined that one. Kept the colors and fonts.");
+    case ImageGenerationError::Code::MissingAPIKey:
+    case ImageGenerationError::Code::Unauthorized:
+        return ModelAccess::shortfallText(access, AIProvider::OpenAI,
+                                          error.code() == ImageGenerationError::Code::Unauthorized,
+                                          QStringLiteral("to keep painting"))
+               + QStringLiteral(" Kept the colors and fonts.");
+    case ImageGenerationError::Code::Network:
+    case ImageGenerationError::Code::Server:
+    case ImageGenerationError::Code::InvalidResponse:
+    case ImageGenerationError::Code::Timeout:
+    case ImageGenerationError::Code::RateLimited:
+    case ImageGenerationError::Code::QuotaExhausted:
+        break;
+    }
+    return QStringLiteral("Brivel is busy painting — your world is saved and will finish shortly.");
 }
 
 ArtPaintResult ArtPaintResult::failed(const ImageGenerationError &error)

@@ -11,6 +11,8 @@
 
 namespace brivel {
 
+class ModelAccess;
+
 /// The art state the world engine publishes for the interface: painting since a moment, failed
 /// with the message shown, or idle (the default). Equal when the cases match and their payloads
 /// are equal (moments to the millisecond, messages as strings).
@@ -64,6 +66,11 @@ public:
     static ArtPaintResult cached() { return ArtPaintResult(Kind::Cached); }
     static ArtPaintResult notCached() { return ArtPaintResult(Kind::NotCached); }
     static ArtPaintResult superseded() { return ArtPaintResult(Kind::Superseded); }
+
+    /// The one-line reply for a world whose painting failed with `error`; what is missing for
+    /// access is worded as `access` reaches the models (none: the account's words).
+    static QString failureReply(const ImageGenerationError &error,
+                                const ModelAccess *access = nullptr);
 
     Kind kind() const { return m_kind; }
     /// Present exactly for `painted`.

@@ -703,25 +703,6 @@ void ThemeController::setCurrentArtID(const QString &artID)
 // ---------------------------------------------------------------------------------------------
 // Painting entry points
 
-QString ThemeController::failureReply(const ImageGenerationError &error)
-{
-    switch (error.code()) {
-    case ImageGenerationError::Code::Rejected:
-        return QStringLiteral("The painter declined that one. Kept the colors and fonts.");
-    case ImageGenerationError::Code::MissingAPIKey:
-    case ImageGenerationError::Code::Unauthorized:
-        return QStringLiteral("Sign in to Brivel to keep painting. Kept the colors and fonts.");
-    case ImageGenerationError::Code::Network:
-    case ImageGenerationError::Code::Server:
-    case ImageGenerationError::Code::InvalidResponse:
-    case ImageGenerationError::Code::Timeout:
-    case ImageGenerationError::Code::RateLimited:
-    case ImageGenerationError::Code::QuotaExhausted:
-        break;
-    }
-    return QStringLiteral("Brivel is busy painting — your world is saved and will finish shortly.");
-}
-
 QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllowed)
 {
     QPointer<ThemeController> self = this;
@@ -824,7 +805,8 @@ QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeR
         if (!self)
             co_return ArtPaintResult::failed(*failure);
     }
-    setArtActivity(ArtActivity::failed(failureReply(*failure)));
+    setArtActivity(
+        ArtActivity::failed(ArtPaintResult::failureReply(*failure, m_modelAccess.get())));
     themeLogError(QStringLiteral("Art failed: %1").arg(failure->description()));
     co_return ArtPaintResult::failed(*failure);
 }

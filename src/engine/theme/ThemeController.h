@@ -47,6 +47,7 @@ class CustomizePresenting;
 class DesktopAppearance;
 class DesktopIconPreferences;
 class DockDirecting;
+class ModelAccess;
 class NoticePresenting;
 class PaintingProgressShowing;
 class ShowcaseSettings;
@@ -206,8 +207,6 @@ public:
     /// replaces this look at once. Nothing once a world has been shown.
     void startInCurrentLook();
     QCoro::Task<ArtPaintResult> paintCurrentWorld(bool paintingAllowed) override;
-    /// The one-line reply shown for a painting failure.
-    static QString failureReply(const ImageGenerationError &error);
 
     // Art-side helpers.
     /// What the art pipeline is asked to paint for `recipe`; none without art direction. With
@@ -280,6 +279,12 @@ public:
     /// The first presenter set also tells the user, once, when the stored history could not be
     /// read and was kept aside (on the next turn of the event loop).
     void setNotices(NoticePresenting *notices);
+    /// How the models are reached, for the words of a painting that failed for want of access;
+    /// none: the account's words.
+    void setModelAccess(std::shared_ptr<const ModelAccess> access)
+    {
+        m_modelAccess = std::move(access);
+    }
 
     /// The world on screen: the shown world, else the current entry's recipe identifier.
     QString currentWorldID() const;
@@ -468,6 +473,7 @@ private:
     WorldAnimation m_worldAnimation;
     ConfirmationPrompting *m_prompter = nullptr;
     NoticePresenting *m_notices = nullptr;
+    std::shared_ptr<const ModelAccess> m_modelAccess;
     bool m_toldHistorySetAside = false;
 
     // Library pieces in the current world.

@@ -38,7 +38,7 @@ QLabel *welcomeSecondaryLabel(const QString &text, qreal pointSizeFactor, QWidge
 
 } // namespace
 
-WelcomeView::WelcomeView(ContinueHandler onContinue, QWidget *parent)
+WelcomeView::WelcomeView(ContinueHandler onContinue, NextStep next, QWidget *parent)
     : QWidget(parent)
     , m_onContinue(std::move(onContinue))
 {
@@ -63,10 +63,12 @@ WelcomeView::WelcomeView(ContinueHandler onContinue, QWidget *parent)
     title->setFont(titleFont);
     column->addWidget(title);
 
+    const bool signsIn = next == NextStep::SignIn;
     column->addWidget(welcomeSecondaryLabel(
-        QStringLiteral("Next: sign in with your email, then make your first wish with %1 or "
-                       "the \u2726 in the tray.")
-            .arg(HotKeyAction::wishBar().defaultShortcut.displayString()),
+        QStringLiteral("Next: %1, then make your first wish with %2 or the \u2726 in the tray.")
+            .arg(signsIn ? QStringLiteral("sign in with your email")
+                         : QStringLiteral("add your Anthropic and OpenAI keys"),
+                 HotKeyAction::wishBar().defaultShortcut.displayString()),
         1.0, this));
 
     m_openAtLogin = new QCheckBox(QStringLiteral("Open Brivel when you log in"), this);
@@ -84,19 +86,21 @@ WelcomeView::WelcomeView(ContinueHandler onContinue, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_later = new QPushButton(QStringLiteral("Later"), this);
-    m_signIn = new QPushButton(QStringLiteral("Sign in with email"), this);
-    m_signIn->setDefault(true);
+    m_next = new QPushButton(signsIn ? QStringLiteral("Sign in with email")
+                                     : QStringLiteral("Add your model keys\u2026"),
+                             this);
+    m_next->setDefault(true);
     // The prominent button: filled with the accent colour.
-    QPalette prominent = m_signIn->palette();
+    QPalette prominent = m_next->palette();
     prominent.setColor(QPalette::Button, prominent.color(QPalette::Highlight));
     prominent.setColor(QPalette::ButtonText, prominent.color(QPalette::HighlightedText));
-    m_signIn->setPalette(prominent);
+    m_next->setPalette(prominent);
     buttons->addWidget(m_later);
-    buttons->addWidget(m_signIn);
+    buttons->addWidget(m_next);
     column->addLayout(buttons);
 
     connect(m_later, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(m_signIn, &QPushButton::clicked, this, [this] { finish(true); });
+    connect(m_next, &QPushButton::clicked, this, [this] { finish(true); });
 }
 
 bool WelcomeView::openAtLogin() const
@@ -114,16 +118,16 @@ void WelcomeView::keyPressEvent(QKeyEvent *event)
     // Outside a dialog a default button does not take Return by itself; a key the toggles leave
     // unused arrives here.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_signIn->click();
+        m_next->click();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void WelcomeView::finish(bool signIn)
+void WelcomeView::finish(bool takesNextStep)
 {
     if (m_onContinue)
-        m_onContinue(openAtLogin(), desktopShortcut(), signIn);
+        m_onContinue(openAtLogin(), desktopShortcut(), takesNextStep);
 }
 
 } // namespace brivel

@@ -14,9 +14,11 @@
 
 namespace brivel {
 
-WelcomeWindow::WelcomeWindow(AppNotifications *notifications, QObject *parent)
+WelcomeWindow::WelcomeWindow(AppNotifications *notifications, WelcomeView::NextStep next,
+                             QObject *parent)
     : QObject(parent)
     , m_notifications(notifications)
+    , m_next(next)
 {
 }
 
@@ -35,9 +37,10 @@ void WelcomeWindow::show(LaunchSetup *setup, std::function<void()> completion)
     // Weakly held: the window may have been taken down (or this object gone) by the time a button
     // is pressed.
     QPointer<WelcomeWindow> self(this);
+    const WelcomeView::NextStep next = m_next;
     auto *view = new WelcomeView(
-        [self, setup, completion = std::move(completion)](bool openAtLogin, bool desktopShortcut,
-                                                          bool signIn) {
+        [self, setup, next, completion = std::move(completion)](
+            bool openAtLogin, bool desktopShortcut, bool takesNextStep) {
             setup->applyWelcomeChoices(openAtLogin, desktopShortcut);
             AppNotifications *notifications = nullptr;
             if (self) {
@@ -50,10 +53,14 @@ void WelcomeWindow::show(LaunchSetup *setup, std::function<void()> completion)
             }
             if (completion)
                 completion();
-            if (signIn && notifications)
+            if (!takesNextStep || !notifications)
+                return;
+            if (next == WelcomeView::NextStep::SignIn)
                 notifications->postSignInRequested();
+            else
+                notifications->postModelKeysRequested();
         },
-        window);
+        next, window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);

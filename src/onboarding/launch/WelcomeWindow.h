@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "onboarding/launch/WelcomeView.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -19,8 +21,11 @@ class WelcomeWindow final : public QObject
 {
     Q_OBJECT
 public:
-    /// `notifications` must outlive this object.
-    explicit WelcomeWindow(AppNotifications *notifications, QObject *parent = nullptr);
+    /// `notifications` must outlive this object. `next` is the way to the models the window
+    /// offers: signing in, or the user's own keys where the build has no account service.
+    explicit WelcomeWindow(AppNotifications *notifications,
+                           WelcomeView::NextStep next = WelcomeView::NextStep::SignIn,
+                           QObject *parent = nullptr);
     ~WelcomeWindow() override;
 
     /// The open window, none once it was answered (or before show()).
@@ -29,11 +34,12 @@ public:
     /// Builds the window, sizes it into the visible frame above the Dock (cut to it when taller),
     /// centres it there and brings it to the front. Either button applies the two choices through
     /// `setup` (which must outlive the window), closes the window, runs `completion` and then,
-    /// for "Sign in with email", posts the sign-in request.
+    /// for the next step's button, posts the sign-in request or opens Settings at the model keys.
     void show(LaunchSetup *setup, std::function<void()> completion);
 
 private:
     AppNotifications *m_notifications = nullptr;
+    WelcomeView::NextStep m_next;
     QPointer<QWidget> m_window;
 };
 

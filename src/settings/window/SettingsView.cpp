@@ -3,6 +3,8 @@
 
 #include "settings/window/FormWheelGuard.h"
 
+#include "ai/ModelAccess.h"
+
 #include "shortcuts/GlobalHotKey.h"
 #include "onboarding/launch/LoginItemSettings.h"
 #include "look/DesktopAppearance.h"
@@ -29,6 +31,7 @@
 #include "settings/window/FileManagerSection.h"
 #include "settings/window/LivingLightSection.h"
 #include "settings/window/LivingWorldsSection.h"
+#include "settings/window/LocalAPIKeysSection.h"
 #include "settings/window/PermissionsSection.h"
 #include "settings/window/SettingsGroup.h"
 #include "settings/window/ShortcutRecorderRow.h"
@@ -117,6 +120,11 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
 
     ThemeController *themes = m_in.themes;
     buildVersion();
+    if (m_in.modelAccess && m_in.defaults) {
+        m_modelKeys = new LocalAPIKeysSection(*m_in.defaults, m_in.modelAccess->keys(),
+                                              m_in.modelAccess->hasAccountService());
+        addGroup(m_modelKeys, QStringLiteral("Model Keys"));
+    }
     buildShortcuts();
     if (themes && themes->iconPreferences() && m_in.sceneFolders)
         addGroup(new DesktopIconsSection(*themes->iconPreferences(), *m_in.sceneFolders,
@@ -168,6 +176,25 @@ QSize SettingsView::sizeHint() const
     const int content = widget() ? widget()->sizeHint().width() : 0;
     const int chrome = verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     return {qMax(minimumWidth, content + chrome), idealHeight};
+}
+
+void SettingsView::showModelKeys()
+{
+    if (!m_modelKeys)
+        return;
+    QWidget *focus = m_modelKeys->usesLocalKeysSwitch();
+    for (APIKeySection *section : m_modelKeys->keySections()) {
+        section->refresh(); // a key may have been saved elsewhere since the group was made
+        if (!section->isStored()) {
+            focus = section->keyField();
+            break;
+        }
+    }
+    // Laid out first, so the group's place in the form is known when scrolling to it.
+    if (QLayout *layout = widget()->layout())
+        layout->activate();
+    ensureWidgetVisible(m_modelKeys, 0, 0);
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QWidget *> SettingsView::groups() const

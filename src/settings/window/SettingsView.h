@@ -23,8 +23,11 @@ class FormWheelGuard;
 class GlobalHotKey;
 class LaunchSetup;
 class LivingLightSettings;
+class LocalAPIKeysSection;
 class LoginItemSettings;
+class ModelAccess;
 class PermissionsModel;
+class Preferences;
 class PutMeInItController;
 class SceneFolderSettings;
 class SettingsGroup;
@@ -35,7 +38,7 @@ class WorldsController;
 
 /// The settings window: one scrolling column of titled groups gathering the app-wide choices,
 /// each control showing its owner's value as it is now and writing through the owner. Groups,
-/// top to bottom: "Version", "Keyboard Shortcuts", the desktop icon defaults ("Desktop" and
+/// top to bottom: "Version", "Model Keys", "Keyboard Shortcuts", the desktop icon defaults ("Desktop" and
 /// "Folders & Files"), "Desktop", "Brivel Dock", "Living Worlds & Power", "Living Light",
 /// "File Manager", "Weather Effects", "Showcase", "Zir Oz Ar Ur", "My Worlds & Library", "Dock
 /// Lights", the login group and "Permissions"; a group whose collaborator is missing (most come
@@ -82,6 +85,10 @@ public:
         QString versionText;
         /// The refusal sound of the shortcut rows; null: the system beep.
         Beeper *beeper = nullptr;
+        /// How the models are reached; with it the "Model Keys" group follows the version.
+        std::shared_ptr<const ModelAccess> modelAccess;
+        /// The defaults the model keys' switch is kept in; required with `modelAccess`.
+        Preferences *defaults = nullptr;
     };
 
     static constexpr int minimumWidth = 460;
@@ -98,6 +105,12 @@ public:
     ~SettingsView() override;
 
     QSize sizeHint() const override;
+
+    /// Scrolls to the "Model Keys" group and puts the focus on its switch, or on the first key
+    /// not saved yet while the switch is on. Nothing without the group.
+    void showModelKeys();
+    /// Null without `modelAccess`.
+    LocalAPIKeysSection *modelKeys() const { return m_modelKeys; }
 
     /// The groups shown, top to bottom (each a direct child of the form's column).
     QList<QWidget *> groups() const;
@@ -148,6 +161,7 @@ private:
     QLabel *m_loginMessage = nullptr;
     QLabel *m_loginFooter = nullptr;
     FormWheelGuard *m_wheelGuard = nullptr;
+    LocalAPIKeysSection *m_modelKeys = nullptr;
 };
 
 } // namespace brivel

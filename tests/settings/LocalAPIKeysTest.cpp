@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "ai/LocalAPIKeysSection.h"
+#include "settings/window/LocalAPIKeysSection.h"
+
+#include "ai/ModelAccess.h"
 #include "foundation/Preferences.h"
+#include "platform/secrets/FallbackSecretBackend.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,12 +40,12 @@ protected:
 
 TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
 {
-    LocalAPIKeysSection section(m_defaults, m_backend);
+    LocalAPIKeysSection section(m_defaults, m_backend, false);
     EXPECT_FALSE(section.usesLocalKeys()) << "off unless the user turns it on";
     EXPECT_TRUE(section.keySections().isEmpty());
 
     section.setUsesLocalKeys(true);
-    EXPECT_TRUE(m_defaults.boolValue(QLatin1String(LocalAPIKeysSection::usesLocalKeysKey)));
+    EXPECT_TRUE(m_defaults.boolValue(QLatin1String(ModelAccess::usesLocalKeysKey)));
     QList<APIKeySection *> rows = section.keySections();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->title(), QStringLiteral("Anthropic API Key"));
@@ -56,9 +60,9 @@ TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
     EXPECT_EQ(m_backend->count(), 2);
 
     // The switch follows the stored setting, and a later section starts from it.
-    m_defaults.set(QLatin1String(LocalAPIKeysSection::usesLocalKeysKey), true);
+    m_defaults.set(QLatin1String(ModelAccess::usesLocalKeysKey), true);
     EXPECT_EQ(section.keySections().size(), 2);
-    LocalAPIKeysSection reopened(m_defaults, m_backend);
+    LocalAPIKeysSection reopened(m_defaults, m_backend, true);
     EXPECT_TRUE(reopened.usesLocalKeys());
     EXPECT_TRUE(reopened.keySections().first()->isStored());
 }
@@ -122,6 +126,50 @@ TEST_F(LocalAPIKeysTest, ShowingTheSectionAgainReadsAKeySavedElsewhere)
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set")) << "read only on showing";
     section.show();
     EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));
+}
+
+TEST_F(LocalAPIKeysTest, WithoutAKeyringTheKeyIsUsedUntilBrivelQuitsAndSaysSo)
+{
+    auto keyring = std::make_shared<InMemorySecretBackend>();
+    keyring->failWith(SecretBackend::notAvailable);
+    auto backend = std::make_shared<FallbackSecretBackend>(keyring);
+    APIKeySection section(QStringLiteral("OpenAI API Key"),
+                          QStringLiteral("Used to paint wallpapers and icons."),
+                          SecretItem::openAIAPIKey(), backend);
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
+    const QLabel *footer = section.findChild<QLabel *>(QStringLiteral("footer"));
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->text().contains(QStringLiteral("no keyring, so the key can't be kept")))
+        << qPrintable(footer->text());
+
+    keyField(section)->setText(QStringLiteral("sk-typed"));
+    saveButton(section)->click();
+    EXPECT_EQ(section.message(), QStringLiteral("Saved until Brivel quits."));
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Kept until Brivel quits"));
+    // The key works for the run, and nothing reached the keyring.
+    EXPECT_EQ(SecretItem::openAIAPIKey().read(*backend), QStringLiteral("sk-typed"));
+    keyring->failWith(std::nullopt);
+    EXPECT_EQ(keyring->count(), 0);
+}
+
+TEST_F(LocalAPIKeysTest, TheFooterSaysWhatTheSwitchDoesInThisBuild)
+{
+    LocalAPIKeysSection withoutAccounts(m_defaults, m_backend, false);
+    LocalAPIKeysSection withAccounts(m_defaults, m_backend, true);
+    const auto footer = [](LocalAPIKeysSection &section) {
+        return section.findChild<QLabel *>(QStringLiteral("footer"))->text();
+    };
+    EXPECT_TRUE(footer(withoutAccounts).contains(QStringLiteral("no account service")));
+    EXPECT_FALSE(footer(withoutAccounts).contains(QStringLiteral("Off:")));
+    EXPECT_TRUE(footer(withAccounts)
+                    .contains(QStringLiteral("Off: they go through Brivel's "
+                                             "account service.")));
+    for (LocalAPIKeysSection *section : {&withoutAccounts, &withAccounts}) {
+        EXPECT_TRUE(footer(*section).contains(QStringLiteral("next request")));
+        EXPECT_FALSE(footer(*section).contains(QStringLiteral("relaunch")));
+    }
+    EXPECT_EQ(withAccounts.usesLocalKeysSwitch()->text(),
+              QStringLiteral("Use This Computer's API Keys"));
 }
 
 } // namespace

@@ -1,53 +1,34 @@
 // SPDX-License-Identifier: MIT
-#include "ai/LocalAPIKeysSection.h"
+#include "settings/window/LocalAPIKeysSection.h"
 
+#include "ai/ModelAccess.h"
 #include "foundation/Preferences.h"
+#include "platform/secrets/FallbackSecretBackend.h"
 #include "widgets/PlainTextLabel.h"
+#include "widgets/SettingsSectionText.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace brivel {
-namespace {
-
-QLabel *headerLabel(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainTextLabel(text, parent, {.wrap = true});
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QLabel *secondaryLabel(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainTextLabel(text, parent, {.wrap = true});
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
-} // namespace
 
 APIKeySection::APIKeySection(const QString &title, const QString &purpose, SecretItem item,
                              std::shared_ptr<SecretBackend> backend, QWidget *parent)
-    : QWidget(parent)
+    : SettingsGroup(title, parent)
     , m_title(title)
+    , m_purpose(purpose)
     , m_item(std::move(item))
     , m_backend(std::move(backend))
 {
     Q_ASSERT(m_backend);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(headerLabel(title, this));
-
-    auto *rows = new QFormLayout;
     m_status = plainTextLabel(QString(), this, {.wrap = true});
     m_status->setObjectName(QStringLiteral("status"));
-    rows->addRow(plainTextLabel(QStringLiteral("Status"), this, {.wrap = true}), m_status);
+    addRow(QStringLiteral("Status"), m_status);
 
     m_keyField = new QLineEdit(this);
     m_keyField->setObjectName(QStringLiteral("keyField"));
@@ -55,25 +36,29 @@ APIKeySection::APIKeySection(const QString &title, const QString &purpose, Secre
     m_keyField->setEchoMode(QLineEdit::Password);
     m_keyField->setPlaceholderText(QStringLiteral("Paste a new key"));
     m_keyField->setAccessibleName(QStringLiteral("Paste a new key"));
-    rows->addRow(m_keyField);
+    addRow(m_keyField);
 
-    m_saveButton = new QPushButton(QStringLiteral("Save Key"), this);
+    auto *buttonRow = new QWidget(this);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    m_message = makeSettingsSecondaryText(QString(), QStringLiteral("message"), buttonRow);
+    m_message->hide();
+    buttons->addWidget(m_message, 1);
+    m_saveButton = new QPushButton(QStringLiteral("Save Key"), buttonRow);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setEnabled(false);
-    rows->addRow(m_saveButton);
-    layout->addLayout(rows);
+    buttons->addWidget(m_saveButton, 0, Qt::AlignRight);
+    addRow(buttonRow);
 
-    m_message = secondaryLabel(QString(), this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->hide();
-    layout->addWidget(m_message);
-
-    layout->addWidget(secondaryLabel(
-        purpose + QStringLiteral(" Stored only in your keyring and sent only to its provider."),
-        this));
+    m_footer = addFooter(QString());
 
     connect(m_keyField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_saveButton->setEnabled(!text.trimmed().isEmpty()); });
+    // Return in the field saves, as the button would.
+    connect(m_keyField, &QLineEdit::returnPressed, this, [this] {
+        if (m_saveButton->isEnabled())
+            m_saveButton->click();
+    });
     connect(m_saveButton, &QPushButton::clicked, this, &APIKeySection::onSaveClicked);
     refresh();
 }
@@ -85,15 +70,22 @@ QString APIKeySection::message() const
     return m_message->text();
 }
 
+bool APIKeySection::keepsKeys() const
+{
+    const auto *fallback = dynamic_cast<const FallbackSecretBackend *>(m_backend.get());
+    return !fallback || !fallback->isInMemory();
+}
+
 void APIKeySection::refresh()
 {
     const std::optional<SecretItem> former = m_item.formerAppItem();
+    // The lookup also finds out whether the session has a keyring at all.
     setStored(m_item.exists(*m_backend) || (former && former->exists(*m_backend)));
 }
 
 void APIKeySection::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    SettingsGroup::showEvent(event);
     refresh();
 }
 
@@ -103,7 +95,8 @@ void APIKeySection::onSaveClicked()
         m_item.save(*m_backend, m_keyField->text());
         m_keyField->clear();
         setStored(true);
-        m_message->setText(QStringLiteral("Saved."));
+        m_message->setText(keepsKeys() ? QStringLiteral("Saved.")
+                                       : QStringLiteral("Saved until Brivel quits."));
     } catch (const SecretItem::WriteError &) {
         // The store's status is already in the log; the user gets the plain sentence.
         m_message->setText(QStringLiteral("Couldn't save the key to the keyring."));
@@ -114,32 +107,44 @@ void APIKeySection::onSaveClicked()
 void APIKeySection::setStored(bool stored)
 {
     m_isStored = stored;
-    m_status->setText(stored ? QStringLiteral("Saved in your keyring") : QStringLiteral("Not set"));
+    const bool keeps = keepsKeys();
+    if (!stored)
+        m_status->setText(QStringLiteral("Not set"));
+    else
+        m_status->setText(keeps ? QStringLiteral("Saved in your keyring")
+                                : QStringLiteral("Kept until Brivel quits"));
+    m_footer->setText(
+        m_purpose
+        + (keeps ? QStringLiteral(" Stored only in your keyring and sent only to its provider.")
+                 : QStringLiteral(" This computer has no keyring, so the key can't be kept: "
+                                  "Brivel uses it until it quits, and sends it only to its "
+                                  "provider.")));
 }
 
 LocalAPIKeysSection::LocalAPIKeysSection(Preferences &defaults,
-                                         std::shared_ptr<SecretBackend> backend, QWidget *parent)
+                                         std::shared_ptr<SecretBackend> backend,
+                                         bool hasAccountService, QWidget *parent)
     : QWidget(parent)
     , m_defaults(&defaults)
     , m_backend(std::move(backend))
 {
     Q_ASSERT(m_backend);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(headerLabel(QStringLiteral("Developer"), this));
-    m_switch = new QCheckBox(QStringLiteral("Use This Computer's API Keys"), this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(18);
+    auto *group = new SettingsGroup(QStringLiteral("Model Keys"), this);
+    m_switch = new QCheckBox(QStringLiteral("Use This Computer's API Keys"), group);
     m_switch->setObjectName(QStringLiteral("usesLocalKeys"));
-    layout->addWidget(m_switch);
-    layout->addWidget(secondaryLabel(
-        QStringLiteral("Off: every call goes through Brivel's server with your account, as in a "
-                       "release build. Takes effect after a relaunch."),
-        this));
+    group->addRow(m_switch);
+    group->addFooter(footerText(hasAccountService));
+    layout->addWidget(group);
     m_keysLayout = new QVBoxLayout;
+    m_keysLayout->setSpacing(18);
     layout->addLayout(m_keysLayout);
-    layout->addStretch();
 
     connect(m_switch, &QCheckBox::toggled, this, &LocalAPIKeysSection::setUsesLocalKeys);
     connect(&defaults, &Preferences::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String(usesLocalKeysKey))
+        if (key == QLatin1String(ModelAccess::usesLocalKeysKey))
             syncFromDefaults();
     });
     syncFromDefaults();
@@ -147,15 +152,27 @@ LocalAPIKeysSection::LocalAPIKeysSection(Preferences &defaults,
 
 LocalAPIKeysSection::~LocalAPIKeysSection() = default;
 
+QString LocalAPIKeysSection::footerText(bool hasAccountService)
+{
+    return QStringLiteral("On: wishes and paintings go straight to Anthropic and OpenAI with "
+                          "your own keys, and they bill you for them. ")
+           + (hasAccountService
+                  ? QStringLiteral("Off: they go through Brivel's account service. ")
+                  : QStringLiteral("This build has no account service: without your keys, "
+                                   "Brivel can't make wishes or paint. "))
+           + QStringLiteral("A change counts from the next request.");
+}
+
 bool LocalAPIKeysSection::usesLocalKeys() const
 {
-    return m_defaults && m_defaults->boolValue(QLatin1String(usesLocalKeysKey));
+    return m_defaults && m_defaults->boolValue(QLatin1String(ModelAccess::usesLocalKeysKey));
 }
 
 void LocalAPIKeysSection::setUsesLocalKeys(bool uses)
 {
     if (m_defaults && uses != usesLocalKeys())
-        m_defaults->set(QLatin1String(usesLocalKeysKey), uses); // valueChanged syncs the view
+        m_defaults->set(QLatin1String(ModelAccess::usesLocalKeysKey),
+                        uses); // valueChanged syncs the view
 }
 
 QList<APIKeySection *> LocalAPIKeysSection::keySections() const
@@ -194,10 +211,16 @@ void LocalAPIKeysSection::syncFromDefaults()
         {QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint wallpapers and icons."),
          SecretItem::openAIAPIKey()},
     };
+    QWidget *previous = m_switch;
     for (const auto &row : rows) {
         auto *section = new APIKeySection(row.title, row.purpose, row.item, m_backend, this);
         m_keysLayout->addWidget(section);
         m_keySections.append(section);
+        // Made after the rest of the window, they would come last in its focus chain: Tab goes
+        // from the switch to the first key's field and button, then to the second's.
+        setTabOrder(previous, section->keyField());
+        setTabOrder(section->keyField(), section->saveButton());
+        previous = section->saveButton();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ai/SecretItem.h"
+#include "settings/window/SettingsGroup.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,16 +21,18 @@ namespace brivel {
 class SecretBackend;
 class Preferences;
 
-/// One settings section for one provider's API key kept in a keyring item. Header: the title;
-/// rows: "Status" ("Saved in your keyring" when the item or its former-app twin exists, else
-/// "Not set"), a secure field "Paste a new key", a "Save Key" button enabled only while the typed
-/// text is not blank, and the last message in the secondary style; footer: the purpose followed by
+/// One settings group for one provider's API key kept in a keyring item. Header: the title; rows:
+/// "Status" ("Saved in your keyring" when the item or its former-app twin exists, else "Not
+/// set"), a secure field "Paste a new key", a "Save Key" button enabled only while the typed text
+/// is not blank, and the last message in the secondary style; footer: the purpose followed by
 /// " Stored only in your keyring and sent only to its provider.".
 /// "Save Key" saves the typed text: on success the field is cleared, the status becomes saved and
 /// the message is "Saved."; on failure the message is "Couldn't save the key to the keyring." and
 /// the field and status stay. The typed key is never shown in clear. There is no way to remove a
-/// key here. The backend must outlive the section.
-class APIKeySection final : public QWidget
+/// key here. Where the session has no keyring (the backend keeps keys in memory), the status,
+/// message and footer say that the key is kept only until Brivel quits. The backend must outlive
+/// the section.
+class APIKeySection final : public SettingsGroup
 {
     Q_OBJECT
 public:
@@ -42,6 +45,8 @@ public:
     bool isStored() const { return m_isStored; }
     /// The last message ("Saved.", "Couldn't save the key to the keyring."), empty at first.
     QString message() const;
+    QLineEdit *keyField() const { return m_keyField; }
+    QPushButton *saveButton() const { return m_saveButton; }
 
     /// Reads again whether the item (or its former-app twin) exists. Done on construction and
     /// each time the section comes on screen (the key may have been saved elsewhere meanwhile).
@@ -53,8 +58,11 @@ protected:
 private:
     void onSaveClicked();
     void setStored(bool stored);
+    /// False where the session has no keyring and keys live in memory for the run.
+    bool keepsKeys() const;
 
     QString m_title;
+    QString m_purpose;
     SecretItem m_item;
     std::shared_ptr<SecretBackend> m_backend;
     bool m_isStored = false;
@@ -62,26 +70,28 @@ private:
     QLineEdit *m_keyField = nullptr;
     QPushButton *m_saveButton = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_footer = nullptr;
 };
 
-/// The developer setting "Use This Computer's API Keys": a "Developer" section with the switch,
-/// bound to the user-defaults Boolean `usesLocalKeysKey` (off when absent), and a footer saying it
-/// takes effect after a relaunch. While the switch is on, the Anthropic key section follows, then
-/// the OpenAI one, each built fresh when the switch turns on; turning it off only hides them (the
-/// stored keys stay). The setting is read by nobody until the next launch. The defaults and the
-/// backend must outlive the section.
+/// The group "Model Keys": the switch "Use This Computer's API Keys", bound to the Boolean
+/// "developer.usesLocalKeys" (off when absent), and a footer saying what it does in this build
+/// (with or without an account service) and that a change counts from the next request. While
+/// the switch is on, the Anthropic key group follows, then the OpenAI one, each built fresh when
+/// the switch turns on; turning it off only hides them (the stored keys stay). The defaults and
+/// the backend must outlive the section.
 class LocalAPIKeysSection final : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr const char *usesLocalKeysKey = "developer.usesLocalKeys";
-
     LocalAPIKeysSection(Preferences &defaults, std::shared_ptr<SecretBackend> backend,
-                        QWidget *parent = nullptr);
+                        bool hasAccountService, QWidget *parent = nullptr);
     ~LocalAPIKeysSection() override;
+
+    static QString footerText(bool hasAccountService);
 
     bool usesLocalKeys() const;
     void setUsesLocalKeys(bool uses);
+    QCheckBox *usesLocalKeysSwitch() const { return m_switch; }
 
     /// The key sections shown, in order; empty while the switch is off.
     QList<APIKeySection *> keySections() const;
