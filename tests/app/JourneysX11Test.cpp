@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -1403,6 +1404,120 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     shot(QStringLiteral("quit"));
     EXPECT_FALSE(m_app->output().contains(FakeBrivelServices::accessToken))
         << "the session token reached the log";
+}
+
+TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
+{
+    // A build that names no account service: the fake services stand in for the two providers,
+    // reached straight from this computer with the keys the user types.
+    m_services.pointAppAtProviders(m_home);
+    m_services.setPaintsObjects(true);
+    const QString anthropicKey = QStringLiteral("sk-ant-journey-7Q");
+    const QString openAIKey = QStringLiteral("sk-oai-journey-4R");
+    ASSERT_NO_FATAL_FAILURE(startApp());
+
+    // The welcome offers the keys, not a sign-in that does not exist.
+    const xcb_window_t welcome = waitForWindowNamed("Welcome");
+    const QImage welcomed = shot(QStringLiteral("welcome"));
+    ASSERT_NO_FATAL_FAILURE(expectShownInFront(welcome, welcomed, "the welcome window"))
+        << qPrintable(m_app->output());
+    const QImage welcomePicture = welcomed.copy(m_x11.rootGeometry(welcome));
+    EXPECT_TRUE(test::ScreenText::find(welcomePicture, QStringLiteral("add your Anthropic")))
+        << qPrintable(test::ScreenText::texts(welcomePicture).join(QStringLiteral(" | ")));
+    EXPECT_FALSE(test::ScreenText::find(welcomePicture, QStringLiteral("Sign in")));
+
+    // Return takes it: Settings opens at the model keys, the switch in focus.
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(welcome); }));
+    const xcb_window_t settings = waitForWindowNamed("Brivel Settings");
+    const QImage opened = shot(QStringLiteral("settings-at-the-keys"));
+    ASSERT_NO_FATAL_FAILURE(expectShownInFront(settings, opened, "Settings"))
+        << qPrintable(m_app->output());
+    const QRect settingsFrame = m_x11.rootGeometry(settings);
+    EXPECT_TRUE(test::ScreenText::find(opened.copy(settingsFrame),
+                                       QStringLiteral("Use This Computer's API Keys")))
+        << qPrintable(
+               test::ScreenText::texts(opened.copy(settingsFrame)).join(QStringLiteral(" | ")));
+
+    // The switch on, then each key typed and saved with Return, as a person would.
+    m_input.press(QStringLiteral("space"));
+    QTest::qWait(500); // the key rows come in
+    m_input.press(QStringLiteral("Tab"));
+    m_input.type(anthropicKey);
+    m_input.press(QStringLiteral("Return"));
+    m_input.press(QStringLiteral("Tab"));
+    m_input.type(openAIKey);
+    m_input.press(QStringLiteral("Return"));
+    const auto stored = [](const SecretItem &item) {
+        return item.read(*std::make_shared<LibsecretBackend>()).value_or(QString());
+    };
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        return stored(SecretItem::anthropicAPIKey()) == anthropicKey
+               && stored(SecretItem::openAIAPIKey()) == openAIKey;
+    })) << "the keys were not kept in the keyring";
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("developer.usesLocalKeys")));
+    const QImage saved = shot(QStringLiteral("keys-saved"));
+    const QStringList settingsTexts = test::ScreenText::texts(saved.copy(settingsFrame));
+    EXPECT_TRUE(settingsTexts.join(QLatin1Char(' ')).contains(QStringLiteral("Saved in your")))
+        << qPrintable(settingsTexts.join(QStringLiteral(" | ")));
+    EXPECT_FALSE(settingsTexts.join(QLatin1Char(' ')).contains(anthropicKey))
+        << "a key shows in clear";
+
+    // The first wish, through the wish bar, paints the desktop and the Dock.
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
+    QImage screen;
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           screen = grab();
+                           return FakeBrivelServices::closeTo(
+                               screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12);
+                       }))
+        << "the painting does not show: " << qPrintable(screen.pixelColor(40, 60).name());
+    // The Dock's objects are painted for the world and stand on its shelf.
+    const QString symbols = m_state.supportFolder() + QStringLiteral("/app-symbols");
+    const auto paintedObjects = [&] {
+        int count = 0;
+        QDirIterator it(symbols, {QStringLiteral("*.png")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            count += it.next().contains(QLatin1String("/apps/"));
+        return count;
+    };
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return paintedObjects() > 0; }))
+        << "no Dock object was painted";
+    QTest::qWait(1500); // the icons fade in
+    screen = shot(QStringLiteral("first-world"));
+    const std::optional<QRect> dock = dockFrame();
+    ASSERT_TRUE(dock) << "the Dock does not show";
+    // The first painted object is blue: it shows in the Dock.
+    int objectPixels = 0;
+    for (int y = dock->top(); y <= dock->bottom(); y += 2) {
+        for (int x = dock->left(); x <= dock->right(); x += 2)
+            objectPixels += FakeBrivelServices::closeTo(screen.pixelColor(x, y),
+                                                        FakeBrivelServices::objectColour(0), 40);
+    }
+    EXPECT_GT(objectPixels, 200) << "no painted object shows in the Dock";
+
+    // Every request went straight to a provider with the key typed for it, and nowhere else.
+    const QList<test::FakeHttpServer::Request> requests = m_http.requests();
+    ASSERT_FALSE(m_services.messages().isEmpty());
+    ASSERT_FALSE(m_services.requestsEndingWith(QStringLiteral("/v1/images/generations")).isEmpty()
+                 && m_services.requestsEndingWith(QStringLiteral("/v1/images/edits")).isEmpty());
+    for (const test::FakeHttpServer::Request &request : requests) {
+        if (request.path == QLatin1String("/v1/messages")) {
+            EXPECT_EQ(request.header("x-api-key"), anthropicKey.toUtf8());
+            EXPECT_FALSE(request.hasHeader("authorization"));
+        } else if (request.path.startsWith(QLatin1String("/v1/images/"))) {
+            EXPECT_EQ(request.header("authorization"), "Bearer " + openAIKey.toUtf8());
+            EXPECT_FALSE(request.hasHeader("x-api-key"));
+        } else {
+            ADD_FAILURE() << "a request went elsewhere: " << qPrintable(request.path);
+        }
+    }
+    EXPECT_FALSE(m_app->output().contains(anthropicKey)) << "a key reached the log";
+    EXPECT_FALSE(m_app->output().contains(openAIKey)) << "a key reached the log";
 }
 
 } // namespace

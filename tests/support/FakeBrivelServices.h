@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -49,9 +51,14 @@ public:
                            noise = noisePicture().toBase64(), noisy = m_noisyPaintings,
                            icons = iconSheetPicture().toBase64(), delay = m_modelDelay,
                            paintingDelay = m_paintingDelay, endless = m_endlessModel,
-                           huge = m_hugeModel](const FakeHttpServer::Request &request) {
+                           huge = m_hugeModel,
+                           objects = m_paintsObjects](const FakeHttpServer::Request &request) {
+            std::optional<FakeHttpServer::Response> painted;
+            if (*objects)
+                painted = objectsAnswer(request);
             FakeHttpServer::Response response =
-                request.body.contains(iconSheetSize)
+                painted ? *painted
+                : request.body.contains(iconSheetSize)
                     ? answer(request, icons)
                     : answer(request, *noisy                                       ? noise
                                       : request.body.contains(darkerTime.toUtf8()) ? darker
@@ -80,6 +87,9 @@ public:
     void setPaintingsNoisy(bool noisy) { *m_noisyPaintings = noisy; }
     /// From now on the model's answers come after 48 MB of blanks, larger than any answer is.
     void setModelAnswerHuge(bool huge) { *m_hugeModel = huge; }
+    /// From now on the model designs an object for each Dock app and the painter paints them,
+    /// each on a sheet's cell over a transparent ground, as real ones do.
+    void setPaintsObjects(bool paints) { *m_paintsObjects = paints; }
 
     /// Points the app started from `home` at the fake services.
     void pointAppAt(TestHome &home) const
@@ -88,6 +98,17 @@ public:
                     m_server.url(QStringLiteral("/functions/v1")).toString().toUtf8());
         home.setEnv("BrivelURLScheme", QByteArray("brivel"));
         home.setEnv("BrivelSiteURL", m_server.url(QStringLiteral("")).toString().toUtf8());
+    }
+
+    /// Points the app started from `home` at the fake services as the two providers themselves,
+    /// reached with the user's own keys, in a build that names no account service.
+    void pointAppAtProviders(TestHome &home) const
+    {
+        home.setEnv("BrivelFunctionsURL", std::nullopt);
+        home.setEnv("BrivelSiteURL", std::nullopt);
+        const QByteArray root = m_server.url(QStringLiteral("/")).toString().toUtf8();
+        home.setEnv("BrivelAnthropicURL", root);
+        home.setEnv("BrivelOpenAIURL", root);
     }
 
     /// A signed-in session that is valid for an hour.
@@ -222,7 +243,8 @@ public:
 
     /// The wish's plan for a request offering "plan_wish": the garden at night when the user's
     /// last words ask for darker, else the misty garden. Every other tool is refused.
-    static FakeHttpServer::Response messagesAnswer(const FakeHttpServer::Request &request)
+    static FakeHttpServer::Response messagesAnswer(const FakeHttpServer::Request &request,
+                                                   bool paintedObjects = false)
     {
         const QJsonObject body = request.jsonBody();
         bool plansWish = false;
@@ -250,12 +272,129 @@ public:
         } else {
             plan.action = WishAction::ApplyTheme;
             plan.recipe = mistyGarden();
+            if (paintedObjects)
+                plan.recipe->dock->appIcons = DockAppIcons{DockAppIconStyle::Painted};
             plan.reply = QStringLiteral("A misty garden, lanterns lit.");
         }
-        const QJsonObject toolUse{{"type", "tool_use"},
-                                  {"id", "toolu_e2e"},
-                                  {"name", WishPlan::toolName()},
-                                  {"input", plan.toJson()}};
+        return toolAnswer(body, WishPlan::toolName(), plan.toJson());
+    }
+
+    /// With objects painted: the app symbols' design for a request offering
+    /// "assign_app_symbols", or a sheet of objects for a painting that asks for one in columns
+    /// and rows; none for every other request.
+    static std::optional<FakeHttpServer::Response>
+    objectsAnswer(const FakeHttpServer::Request &request)
+    {
+        static const QRegularExpression grid(QStringLiteral("(\\d+) columns and (\\d+) rows"));
+        if (request.path.endsWith(QLatin1String("/v1/messages"))) {
+            const QJsonObject body = request.jsonBody();
+            for (const QJsonValue &tool : body.value(QLatin1String("tools")).toArray()) {
+                if (tool.toObject().value(QLatin1String("name")).toString()
+                    == QLatin1String("assign_app_symbols"))
+                    return toolAnswer(body, QStringLiteral("assign_app_symbols"),
+                                      symbolDesigns(QString::fromUtf8(request.body)));
+            }
+            return messagesAnswer(request, true);
+        }
+        if (!request.path.contains(QLatin1String("/v1/images/"))
+            || request.body.contains(iconSheetSize))
+            return std::nullopt;
+        const QRegularExpressionMatch cells = grid.match(QString::fromUtf8(request.body));
+        const QRegularExpressionMatch size = QRegularExpression(
+                                                 QStringLiteral("(\\d{3,4})x(\\d{3,4})"))
+                                                 .match(QString::fromUtf8(request.body));
+        if (!cells.hasMatch() || !size.hasMatch())
+            return std::nullopt;
+        const QByteArray sheet = objectSheet(
+            QSize(size.captured(1).toInt(), size.captured(2).toInt()), cells.captured(1).toInt(),
+            cells.captured(2).toInt());
+        const QJsonObject image{{"b64_json", QString::fromLatin1(sheet.toBase64())}};
+        return FakeHttpServer::Response::json(QJsonObject{{"data", QJsonArray{image}}});
+    }
+
+    /// One plain object for each app the request lists ("app-N: …"), each of its own kind.
+    static QJsonObject symbolDesigns(const QString &requestText)
+    {
+        static const QStringList objects{
+            "cedar chest",  "clay teapot",    "bronze bell", "bamboo fan",    "stone bench",
+            "lacquer tray", "paper umbrella", "oak bucket",  "iron kettle",   "woven basket",
+            "jade comb",    "tea whisk",      "hand drum",   "glazed vase",   "straw sandal",
+            "brass mirror", "ink stone",      "rice bowl",   "wooden abacus", "silk cushion"};
+        QJsonArray symbols;
+        QSet<QString> seen;
+        const QString taken = requestText.section(QStringLiteral("<taken>"), 1)
+                                  .section(QStringLiteral("</taken>"), 0, 0);
+        qsizetype next = 0;
+        QRegularExpressionMatchIterator apps =
+            QRegularExpression(QStringLiteral("app-(\\d+):")).globalMatch(requestText);
+        while (apps.hasNext()) {
+            const QString id = QStringLiteral("app-") + apps.next().captured(1);
+            if (seen.contains(id))
+                continue;
+            // Objects the world already has are listed as taken: each app gets a new one.
+            while (taken.contains(objects.at(next % objects.size()).section(u' ', -1)))
+                ++next;
+            const QString object = objects.at(next++ % objects.size());
+            seen.insert(id);
+            symbols.append(
+                QJsonObject{{"id", id},
+                            {"object", object},
+                            {"description", QStringLiteral("plain, weathered, ") + object},
+                            {"light", "none"},
+                            {"lightColor", ""}});
+        }
+        return {{"motifs", QJsonArray{"moss", "maple leaves", "raked gravel", "koi", "cedar bark"}},
+                {"symbols", symbols}};
+    }
+
+    /// The colour of the object in a sheet's cell `index`: the first is blue, which stands out
+    /// on the world's red shelf.
+    static QColor objectColour(int index)
+    {
+        return QColor::fromHsv((200 + index * 47) % 360, 170, 210);
+    }
+
+    /// A sheet of `columns` × `rows` cells, each holding a rounded object of its own colour,
+    /// outlined and shaded, over a fully transparent ground.
+    static QByteArray objectSheet(QSize size, int columns, int rows)
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double cellWidth = double(size.width()) / std::max(columns, 1);
+        const double cellHeight = double(size.height()) / std::max(rows, 1);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QRectF cell(column * cellWidth, row * cellHeight, cellWidth, cellHeight);
+                const QRectF object = cell.adjusted(cellWidth * 0.22, cellHeight * 0.2,
+                                                    -cellWidth * 0.22, -cellHeight * 0.16);
+                const QColor colour = objectColour(row * columns + column);
+                QLinearGradient shade(object.topLeft(), object.bottomRight());
+                shade.setColorAt(0, colour.lighter(130));
+                shade.setColorAt(1, colour.darker(150));
+                painter.setPen(QPen(colour.darker(250), std::max(2.0, cellWidth / 60)));
+                painter.setBrush(shade);
+                painter.drawRoundedRect(object, object.width() / 5, object.height() / 5);
+                painter.setBrush(colour.darker(170));
+                painter.drawEllipse(QRectF(object.center().x() - object.width() / 6,
+                                           object.top() + object.height() / 5, object.width() / 3,
+                                           object.height() / 4));
+            }
+        }
+        painter.end();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
+    }
+
+    /// The Messages API's answer calling `tool` with `input`.
+    static FakeHttpServer::Response toolAnswer(const QJsonObject &body, const QString &tool,
+                                               const QJsonObject &input)
+    {
+        const QJsonObject toolUse{
+            {"type", "tool_use"}, {"id", "toolu_e2e"}, {"name", tool}, {"input", input}};
         return FakeHttpServer::Response::json(
             QJsonObject{{"id", "msg_e2e"},
                         {"type", "message"},
@@ -282,6 +421,7 @@ private:
     std::shared_ptr<bool> m_endlessModel = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_hugeModel = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);
+    std::shared_ptr<bool> m_paintsObjects = std::make_shared<bool>(false);
 };
 
 } // namespace brivel::test
