@@ -97,6 +97,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s\n", qPrintable(X11Session::noXServerMessage()));
         return 1;
     }
+    if (display.kind == X11Session::Kind::Unreachable) {
+        fprintf(stderr, "%s\n",
+                qPrintable(X11Session::unreachableMessage(qEnvironmentVariable("DISPLAY"))));
+        return 1;
+    }
 
     keepFreedPictureMemoryForReuse();
     // Qt picks GStreamer first, which crashes opening any clip where only its core elements are

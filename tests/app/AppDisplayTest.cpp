@@ -24,6 +24,22 @@ TEST_F(AppDisplayTest, StartsOnARealDisplayAndQuitsOnTermination)
     EXPECT_EQ(app.exitCode(), 0) << qPrintable(app.output());
 }
 
+// DISPLAY names a server that is not there (a display left over from an ended session): Brivel
+// says so and ends, instead of Qt's abort.
+TEST_F(AppDisplayTest, ADisplayThatDoesNotAnswerIsNamedAndTheAppEnds)
+{
+    test::AppProcess app("");
+    app.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), std::nullopt);
+    app.setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), std::nullopt);
+    app.setEnvironment(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    app.start();
+    ASSERT_TRUE(app.waitForExit());
+    EXPECT_EQ(app.exitCode(), 1) << qPrintable(app.output());
+    EXPECT_TRUE(app.output().contains(QStringLiteral("Brivel can't reach the X server at :4711")))
+        << qPrintable(app.output());
+    EXPECT_FALSE(app.output().contains(QStringLiteral("Reinstalling"))) << qPrintable(app.output());
+}
+
 // A Wayland session as most distributions start one: a compositor (weston, headless) whose
 // Xwayland serves X11 clients. Qt would pick its Wayland platform there, where none of Brivel's
 // X11 code does anything.
