@@ -322,7 +322,7 @@ TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePainti
 
     const auto rowsAfterGetInfo = [&layer](const QUrl &url) {
         const QStringList titles = test::menuTitles(*layer.actions->itemMenu(url));
-        return titles.mid(titles.indexOf(QStringLiteral("Get Info")) + 1, 2);
+        return titles.mid(titles.indexOf(QStringLiteral("Properties")) + 1, 2);
     };
     EXPECT_EQ(rowsAfterGetInfo(projects.url), (QStringList{"Customize…", "Copy"}))
         << "no painting drawn yet";

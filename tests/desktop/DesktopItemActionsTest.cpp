@@ -390,19 +390,25 @@ TEST_F(DesktopItemActionsTest, TheIconMenuListsSingleItemEntriesOnlyForOneItem)
     std::unique_ptr<QMenu> single(actions->itemMenu(urls[3]));
     EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[3]});
     EXPECT_EQ(test::menuTitles(*single),
-              (QStringList{"Open", "Open With", "---", "Preview", "Rename", "Get Info", "Extra",
+              (QStringList{"Open", "Open With", "---", "Preview", "Rename", "Properties", "Extra",
                            "Copy", "---", "Move to Trash", "Show in Files"}));
 
     selection.setSelectedURLs({urls[0], urls[1], urls[2]});
     std::unique_ptr<QMenu> several(actions->itemMenu(urls[1]));
     EXPECT_EQ(selection.selectedURLs().size(), 3);
-    EXPECT_EQ(test::menuTitles(*several), (QStringList{"Open", "---", "Preview", "Get Info", "Copy",
-                                                       "---", "Move to Trash", "Show in Files"}));
+    EXPECT_EQ(test::menuTitles(*several),
+              (QStringList{"Open", "---", "Preview", "Properties", "Copy", "---", "Move to Trash",
+                           "Show in Files"}));
     for (QMenu *menu : {single.get(), several.get()})
         EXPECT_EQ(test::macWordsIn(test::allMenuTitles(*menu)), QStringList());
     test::menuEntry(*several, QStringLiteral("Show in Files"))->trigger();
     EXPECT_EQ(workspace.revealedPaths,
               (QStringList{urls[0].toLocalFile(), urls[1].toLocalFile(), urls[2].toLocalFile()}));
+    // Properties asks the file manager for each item's own window, not for the folder.
+    test::menuEntry(*several, QStringLiteral("Properties"))->trigger();
+    EXPECT_EQ(workspace.propertiesPaths,
+              (QStringList{urls[0].toLocalFile(), urls[1].toLocalFile(), urls[2].toLocalFile()}));
+    EXPECT_EQ(workspace.revealedPaths.size(), 3);
 }
 
 TEST_F(DesktopItemActionsTest, OpenWithPutsTheDefaultFirstOnce)

@@ -187,6 +187,13 @@ TEST_F(SystemWorkspaceX11Test, RevealsAFileThroughTheFileManagersBusService)
     EXPECT_EQ(fileManager.shownItems,
               QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     EXPECT_FALSE(m_workspace.reveal(m_home.home() + QStringLiteral("/nothing-here")));
+
+    // Its properties, in the file manager's own window.
+    ASSERT_TRUE(m_workspace.showProperties(file));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shownProperties.isEmpty(); }, 5000));
+    EXPECT_EQ(fileManager.shownProperties,
+              QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(fileManager.shownItems.size(), 1);
 }
 
 } // namespace

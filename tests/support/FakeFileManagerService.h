@@ -9,7 +9,7 @@
 namespace brivel::test {
 
 /// A file manager on the session bus (its own connection) that records what it was asked to show:
-/// the URIs of ShowItems and of ShowFolders calls.
+/// the URIs of ShowItems, ShowFolders and ShowItemProperties calls.
 class FakeFileManagerService final : public QDBusVirtualObject
 {
 public:
@@ -42,6 +42,8 @@ public:
             shownItems.append(message.arguments().constFirst().toStringList());
         else if (message.member() == QLatin1String("ShowFolders"))
             shownFolders.append(message.arguments().constFirst().toStringList());
+        else if (message.member() == QLatin1String("ShowItemProperties"))
+            shownProperties.append(message.arguments().constFirst().toStringList());
         else
             return false;
         connection.send(message.createReply());
@@ -50,6 +52,7 @@ public:
 
     QStringList shownItems;
     QStringList shownFolders;
+    QStringList shownProperties;
 
 private:
     QDBusConnection m_bus;

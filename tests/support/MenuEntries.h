@@ -39,7 +39,7 @@ inline QStringList macWordsIn(const QStringList &texts)
 {
     static const QRegularExpression mac(
         QStringLiteral("\\b(Finder|Mac|macOS|Apple|System Settings|System "
-                       "Preferences)\\b|[\u2318\u2325\u2303\u21E7]"));
+                       "Preferences|Get Info)\\b|[\u2318\u2325\u2303\u21E7]"));
     return texts.filter(mac);
 }
 

@@ -477,9 +477,11 @@ std::unique_ptr<QMenu> DesktopItemActions::itemMenu(const QUrl &url)
                 self->beginRename(url);
         });
     }
-    add(QStringLiteral("Get Info"), [self, list] {
-        if (self && !list.isEmpty())
-            self->revealAll(list);
+    add(QStringLiteral("Properties"), [self, list] {
+        if (!self)
+            return;
+        for (const QUrl &item : list)
+            self->m_workspace->showProperties(LocalPath::fromUrl(item));
     });
     if (single && extraItemMenuItems) {
         for (QAction *extra : extraItemMenuItems(url)) {

@@ -32,6 +32,12 @@ bool FakeWorkspace::reveal(const QString &path)
     return !failingReveals.contains(path);
 }
 
+bool FakeWorkspace::showProperties(const QString &path)
+{
+    propertiesPaths.append(path);
+    return !failingReveals.contains(path);
+}
+
 bool FakeWorkspace::activateProcess(qint32 pid)
 {
     activatedPids.append(pid);

@@ -26,6 +26,7 @@ public:
                                            const QList<QUrl> &urls = {}) override;
     ApplicationsToOpen applicationsToOpen(const QUrl &url) override;
     bool reveal(const QString &path) override;
+    bool showProperties(const QString &path) override;
     bool activateProcess(qint32 pid) override;
     bool hideProcess(qint32 pid) override;
     bool quitProcess(qint32 pid) override;
@@ -38,6 +39,7 @@ public:
     QList<QUrl> openedURLs;
     QList<OpenedApplication> openedApplications;
     QStringList revealedPaths;
+    QStringList propertiesPaths;
     QList<qint32> activatedPids;
     QList<qint32> hiddenPids;
     QList<qint32> quitPids;

@@ -284,6 +284,16 @@ Workspace::ApplicationsToOpen SystemWorkspace::applicationsToOpen(const QUrl &ur
 
 bool SystemWorkspace::reveal(const QString &path)
 {
+    return askFileManager(path, QStringLiteral("ShowItems"));
+}
+
+bool SystemWorkspace::showProperties(const QString &path)
+{
+    return askFileManager(path, QStringLiteral("ShowItemProperties"));
+}
+
+bool SystemWorkspace::askFileManager(const QString &path, const QString &method)
+{
     // The item's own bytes, in the check and in both URLs: Qt's file classes and URL conversions
     // would reveal the item a name that is not UTF-8 only looks like.
     if (!LocalFiles::status(path))
@@ -302,15 +312,17 @@ bool SystemWorkspace::reveal(const QString &path)
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         kFileManagerService, QStringLiteral("/org/freedesktop/FileManager1"), kFileManagerService,
-        QStringLiteral("ShowItems"));
+        method);
     call << QStringList{LocalPath::toUrl(item).toString(QUrl::FullyEncoded)} << QString();
     // Asynchronous: starting the file manager may take seconds. A refusal still shows the folder.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folder](QDBusPendingCallWatcher *finished) {
+                     [folder, method](QDBusPendingCallWatcher *finished) {
                          if (finished->isError()) {
-                             qCWarning(lcPlatform) << "The file manager did not reveal a file:"
-                                                   << finished->error().name();
+                             qCWarning(lcPlatform).noquote()
+                                 << QStringLiteral("The file manager did not answer %1 (%2); "
+                                                   "opening the folder")
+                                        .arg(method, finished->error().name());
                              launchDefaultFor(folder);
                          }
                          finished->deleteLater();

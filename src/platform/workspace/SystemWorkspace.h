@@ -30,6 +30,7 @@ public:
                                            const QList<QUrl> &urls = {}) override;
     ApplicationsToOpen applicationsToOpen(const QUrl &url) override;
     bool reveal(const QString &path) override;
+    bool showProperties(const QString &path) override;
     bool activateProcess(qint32 pid) override;
     bool hideProcess(qint32 pid) override;
     bool quitProcess(qint32 pid) override;
@@ -44,6 +45,10 @@ public:
     static QImage fileManagerIcon(const std::optional<DesktopEntry> &folderHandler);
 
 private:
+    /// Calls the file manager's `method` ("ShowItems", "ShowItemProperties") for `path`; with no
+    /// file manager on the bus, or when it refuses, opens the item's folder instead.
+    bool askFileManager(const QString &path, const QString &method);
+
     QHash<QString, QImage> m_iconsByContentType; // one shared picture per content type
 };
 

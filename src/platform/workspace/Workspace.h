@@ -48,6 +48,9 @@ public:
     virtual ApplicationsToOpen applicationsToOpen(const QUrl &url) = 0;
     /// Shows the file manager with `path` selected (or at least its folder). False on failure.
     virtual bool reveal(const QString &path) = 0;
+    /// Shows the file manager's properties of `path` (its "Properties" window); where no file
+    /// manager offers them, or it refuses, reveals the item instead. False on failure.
+    virtual bool showProperties(const QString &path) = 0;
 
     /// Brings the windows of the running app with process `pid` to the front. False when it has
     /// none or the window system refused.
