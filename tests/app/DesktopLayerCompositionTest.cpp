@@ -6,6 +6,7 @@
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/ShowDesktopPreference.h"
 #include "folders/FileManagerFolderIconLedger.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Timeline.h"
@@ -185,6 +186,9 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeitherWatchedNorWrittenTo)
 
 TEST_F(DesktopLayerCompositionTest, APlainWallpaperClickRevealsTheDesktopThroughTheChain)
 {
+    // Where the user turned it on: by default a click on the wallpaper hides nothing.
+    m_domains.seed(QString::fromLatin1(SystemShowDesktopPreference::domain),
+                   QString::fromLatin1(SystemShowDesktopPreference::clickKey), true);
     const AppComposition::DesktopLayer layer = makeLayer();
     DesktopBackgroundView view;
     view.resize(200, 100);

@@ -2,6 +2,7 @@
 #include "app/AppProcess.h"
 #include "account/AccountSessionStore.h"
 #include "foundation/Preferences.h"
+#include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/secrets/LibsecretBackend.h"
 #include "support/BrivelRunState.h"
 #include "support/FakeBrivelServices.h"
@@ -1245,6 +1246,13 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     signIn();
     // The Library holds what three dozen earlier wishes left there.
     test::fillLibraryWithWorlds(36, 6);
+    // This user turned on revealing the desktop by a click on the wallpaper (off by default).
+    {
+        FilePreferenceDomains domains;
+        domains.setValue(QStringLiteral("com.apple.WindowManager"),
+                         QStringLiteral("EnableStandardClickToShowDesktop"), true);
+        ASSERT_TRUE(domains.synchronize(QStringLiteral("com.apple.WindowManager")));
+    }
     ASSERT_NO_FATAL_FAILURE(startApp({QStringLiteral("-BrivelLaunchWish"), wishText}));
     ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
         << qPrintable(m_app->output());
@@ -1518,6 +1526,15 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
     }
     EXPECT_FALSE(m_app->output().contains(anthropicKey)) << "a key reached the log";
     EXPECT_FALSE(m_app->output().contains(openAIKey)) << "a key reached the log";
+
+    // A click on the bare wallpaper, as to clear a selection, leaves every window where it was.
+    const xcb_window_t main = viewableWindowNamed("Brivel");
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
+    m_input.press(QStringLiteral("Escape")); // the wish bar steps aside
+    m_input.click(bareWallpaper(grab()));
+    QTest::qWait(1500);
+    EXPECT_TRUE(m_x11.isViewable(main)) << "a wallpaper click hid the windows";
+    EXPECT_TRUE(m_x11.isViewable(settings)) << "a wallpaper click hid the windows";
 }
 
 } // namespace

@@ -40,6 +40,8 @@ protected:
         m_chain = std::make_unique<ShowDesktopChain>(std::move(ways));
         m_controller = std::make_unique<DesktopRevealController>(
             m_preference, *m_chain, [] { return 500ms; }, [this] { return m_time; });
+        // Turned on, as a user may: off by default.
+        setWindowManager(SystemShowDesktopPreference::clickKey, true);
     }
 
     void setWindowManager(const char *key, const QVariant &value)
@@ -83,20 +85,22 @@ TEST_F(DesktopRevealTest, ClicksWithinTheDoubleClickIntervalToggleOnce)
     EXPECT_EQ(m_toggles, 2);
 }
 
-TEST_F(DesktopRevealTest, TheSystemChoiceDecides)
+TEST_F(DesktopRevealTest, OnlyAStoredChoiceRevealsTheDesktopByAClick)
 {
     struct Case
     {
         QVariant click;
         bool toggles;
     };
-    const Case cases[] = {{QVariant(), true},
+    // No desktop here keeps such a choice, and people click the wallpaper to clear a selection:
+    // only a stored "on" reveals the desktop.
+    const Case cases[] = {{QVariant(), false},
                           {QVariant(false), false},
                           {QVariant(0), false},
                           {QVariant(0.0), false},
                           {QVariant(true), true},
                           {QVariant(1), true},
-                          {QVariant(QStringLiteral("false")), true}};
+                          {QVariant(QStringLiteral("true")), false}};
     for (const Case &c : cases) {
         setWindowManager(SystemShowDesktopPreference::clickKey, c.click);
         const int before = m_toggles;

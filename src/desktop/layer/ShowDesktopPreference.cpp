@@ -36,7 +36,7 @@ std::optional<bool> windowManagerNumber(const PreferenceDomains &domains, const 
 
 bool SystemShowDesktopPreference::isClickRevealOff() const
 {
-    return windowManagerNumber(m_domains, clickKey) == false;
+    return windowManagerNumber(m_domains, clickKey) != true;
 }
 
 bool SystemShowDesktopPreference::isStageManagerOn() const

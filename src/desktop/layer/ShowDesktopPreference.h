@@ -12,8 +12,7 @@ class ShowDesktopPreferenceReading
 public:
     virtual ~ShowDesktopPreferenceReading() = default;
 
-    /// True only when the user chose to reveal the desktop by a wallpaper click only in Stage
-    /// Manager.
+    /// True unless revealing the desktop by a wallpaper click was turned on.
     virtual bool isClickRevealOff() const = 0;
     /// True when Stage Manager is on; it then answers wallpaper clicks itself.
     virtual bool isStageManagerOn() const = 0;
@@ -21,7 +20,9 @@ public:
 
 /// Reads "EnableStandardClickToShowDesktop" and "GloballyEnabled" of the preference domain
 /// "com.apple.WindowManager". Only numbers count (a stored Boolean is one); a missing key or any
-/// other type counts as absent. `domains` must outlive the reader.
+/// other type counts as absent. No desktop here keeps either choice, so they are read from the
+/// stand-in file alone, and an absent click choice is off: people click the wallpaper to clear a
+/// selection, and no Linux desktop hides every window for it. `domains` must outlive the reader.
 class SystemShowDesktopPreference final : public ShowDesktopPreferenceReading
 {
 public:
