@@ -2,6 +2,7 @@
 #include "app/DockComposition.h"
 
 #include "app/AppComposition.h"
+#include "widgets/AlertNoticePresenter.h"
 #include "widgets/AlertPermissionExplainer.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/SystemFileManagerTrash.h"
@@ -148,6 +149,7 @@ struct DockComposition::Parts
     std::unique_ptr<TrashMonitor> trashMonitor;
     std::unique_ptr<TrashEmptier> trashEmptier;
     TrashObjects trashObjects{{AppSymbolStore::defaultRoot(), nullptr, nullptr, nullptr}};
+    AlertNoticePresenter notices;
     std::unique_ptr<BrivelDockController> controller;
 };
 
@@ -201,6 +203,10 @@ DockComposition::DockComposition(const Shared &shared)
             if (weakModel)
                 weakModel->refreshMinimizedWindows();
         });
+        // A launch that fails is told as the desktop tells a file that cannot be opened.
+        made->callbacks().onOpenFailed = [parts](const QString &name, const QString &reason) {
+            parts->notices.present(QStringLiteral("Can’t open “%1”").arg(name), reason);
+        };
         if (ThemeController *themes = parts->shared.themes) {
             const QPointer<ThemeController> weakThemes = themes;
             DockModel::Callbacks &callbacks = made->callbacks();

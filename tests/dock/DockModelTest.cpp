@@ -232,14 +232,21 @@ TEST_F(DockModelTest, OpeningAStoppedAppMarksItLaunchingBeforeAskingTheWorkspace
     EXPECT_TRUE(rig.running.cleared.isEmpty());
 }
 
-TEST_F(DockModelTest, AFailedOpenClearsLaunchingAndIsLogged)
+TEST_F(DockModelTest, AFailedOpenClearsLaunchingAndIsToldAndLogged)
 {
     const QString entry = QStringLiteral("/apps/gone.desktop");
     rig.workspace.applicationErrors.insert(entry, QStringLiteral("no such entry"));
     auto model = rig.makeModel();
     test::LogCapture log;
+    QStringList told;
+    model->callbacks().onOpenFailed = [&](const QString &name, const QString &reason) {
+        told << name << reason;
+    };
 
-    model->openTile(appTile(entry, true, false), {});
+    DockTile tile = appTile(entry, true, false);
+    tile.label = QStringLiteral("Vim");
+    model->openTile(tile, {});
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Vim"), QStringLiteral("no such entry")}));
     EXPECT_EQ(rig.running.cleared, QStringList{entry});
     EXPECT_TRUE(rig.running.launching().isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("Could not open an app from the dock: no such entry"),

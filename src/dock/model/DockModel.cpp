@@ -280,6 +280,8 @@ void DockModel::openApp(const DockTile &tile)
             m_deps.running->clearLaunching(path);
             qCCritical(lcDock).noquote()
                 << QStringLiteral("Could not open an app from the dock: %1").arg(*failure);
+            if (m_callbacks.onOpenFailed)
+                m_callbacks.onOpenFailed(tile.label, *failure);
         }
         // Success changes nothing here: the running-apps source reports the launch.
         return;

@@ -105,6 +105,8 @@ public:
         std::function<void(const DockTile &, const QRectF &)> onOpenMinimizedFan;
         std::function<void(const DockTile &, const QRectF &)> onRestMinimizedFan;
         std::function<void(const QList<MinimizedWindow> &)> onMinimizedChange;
+        /// An app that could not be started from its tile: its name and why not (GIO's words).
+        std::function<void(const QString &name, const QString &reason)> onOpenFailed;
         /// A library piece dropped on a tile that takes a painted object: the drop, the
         /// object's key and the tile's label; whether the drop was taken.
         std::function<bool(const LibraryDrop &, const QString &key, const QString &label)>
