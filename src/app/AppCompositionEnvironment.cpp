@@ -65,6 +65,7 @@
 #include "worlds/WorldsMenu.h"
 #include "widgets/WindowFront.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QMenu>
 #include <QPointer>
@@ -136,8 +137,10 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     auto &desktopLauncher = host.keep(std::make_shared<WishBarLauncher>());
 
     // 6: the login item.
-    env.loginItem = new LoginItemSettings(std::make_unique<MainAppLoginItem>(system.appPath),
-                                          &host);
+    // The entry runs the executable itself: the app's path may be its desktop entry, which an
+    // autostart entry's Exec cannot run.
+    env.loginItem = new LoginItemSettings(
+        std::make_unique<MainAppLoginItem>(QCoreApplication::applicationFilePath()), &host);
 
     // 7: app icons, asking the engine's app symbols for what is missing.
     env.appIcons = &host.keep(std::make_shared<AppIconResolver>(host.areas().appSymbols));

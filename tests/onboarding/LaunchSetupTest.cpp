@@ -65,21 +65,24 @@ protected:
     std::shared_ptr<LaunchRecordingTrash> m_trash = std::make_shared<LaunchRecordingTrash>();
 };
 
-TEST_F(LaunchSetupTest, ParksTheWelcomeChoicesUntilTheAppRunsInstalledThenFollowsItsMoves)
+TEST_F(LaunchSetupTest, OpensAtLoginAtOnceParksTheShortcutUntilInstalledThenFollowsMoves)
 {
     {
         auto downloaded = makeSetup(downloadedApp());
         EXPECT_FALSE(downloaded->runAtLaunch());
         EXPECT_FALSE(m_defaults.contains(QStringLiteral("launch.lastAppPath")));
         downloaded->applyWelcomeChoices(true, true);
-        EXPECT_EQ(m_defaults.object(QStringLiteral("launch.pendingOpenAtLogin")), QVariant(true));
+        // Open at login starts the program that runs now; the shortcut waits for the installed
+        // entry.
+        EXPECT_FALSE(m_defaults.contains(QStringLiteral("launch.pendingOpenAtLogin")));
         EXPECT_EQ(m_defaults.object(QStringLiteral("launch.pendingDesktopShortcut")),
                   QVariant(true));
         EXPECT_EQ(m_defaults.object(QStringLiteral("launch.welcomed")), QVariant(true));
-        EXPECT_TRUE(m_loginCalls.isEmpty());
+        EXPECT_EQ(m_loginCalls, QList<bool>{true});
         EXPECT_TRUE(
             QDir(desktop()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
     }
+    m_loginOn = true; // the entry the welcome wrote
     {
         auto installed = makeSetup(installedApp());
         EXPECT_FALSE(installed->runAtLaunch());

@@ -103,7 +103,7 @@ TEST_F(WelcomeWindowTest, ReturnSignsInAfterApplyingClosingAndCompleting)
     EXPECT_EQ(order, (QStringList{QStringLiteral("completion"), QStringLiteral("signIn")}));
     EXPECT_EQ(m_window.window(), nullptr);
     EXPECT_EQ(m_defaults.object(QStringLiteral("launch.welcomed")), QVariant(true));
-    EXPECT_EQ(m_defaults.object(QStringLiteral("launch.pendingOpenAtLogin")), QVariant(true));
+    EXPECT_TRUE(m_loginItem.isEnabled()) << "open at login is applied at once";
 }
 
 TEST_F(WelcomeWindowTest, LaterWithBothOffTurnsTheLoginItemOffWithoutSigningIn)

@@ -160,13 +160,14 @@ bool LaunchSetup::runAtLaunch()
 void LaunchSetup::applyWelcomeChoices(bool openAtLogin, bool desktopShortcut)
 {
     m_defaults->set(QString::fromLatin1(welcomedKey), true);
+    // The login entry starts the program that runs now, installed or not (Brivel never moves
+    // itself), so the choice is applied at once rather than left for a later, installed start.
+    m_loginItem->setEnabled(openAtLogin);
     if (isInApplicationsFolder()) {
-        m_loginItem->setEnabled(openAtLogin);
         if (desktopShortcut)
             addDesktopShortcut(true);
         return;
     }
-    m_defaults->set(QString::fromLatin1(pendingOpenAtLoginKey), openAtLogin);
     m_defaults->set(QString::fromLatin1(pendingDesktopShortcutKey), desktopShortcut);
 }
 

@@ -59,8 +59,9 @@ public:
     /// the app moved and it is on) and repairs the shortcut. True when the app moved since the
     /// last launch from an applications folder.
     bool runAtLaunch();
-    /// Stores "launch.welcomed"; applies both choices now from an applications folder, else parks
-    /// them for the first runAtLaunch() there.
+    /// Stores "launch.welcomed" and applies open at login at once (the entry runs the program
+    /// that runs now); the Desktop shortcut is made now from an applications folder, else parked
+    /// for the first runAtLaunch() there.
     void applyWelcomeChoices(bool openAtLogin, bool desktopShortcut);
     /// On: makes the "Brivel" link unless a shortcut exists. The flag becomes true even when that
     /// failed (then `message` says so; an item "Brivel" that is not our link is never replaced).
