@@ -7,15 +7,15 @@ namespace brivel {
 
 ProgramRelauncher ProgramRelauncher::dock()
 {
-    return ProgramRelauncher(lcDock,
-                             QStringLiteral("Restarting the Dock to apply its auto-hide setting"));
+    return ProgramRelauncher(
+        lcDock, QStringLiteral("The dock's setting is read as it is written; nothing restarted"));
 }
 
 ProgramRelauncher ProgramRelauncher::fileManager()
 {
     return ProgramRelauncher(
         lcDesktopLayer,
-        QStringLiteral("Relaunching the file manager to apply the desktop preference"));
+        QStringLiteral("The desktop preference is read as it is written; nothing restarted"));
 }
 
 ProgramRelauncher::ProgramRelauncher(LogCategory category, QString logLine)
@@ -26,10 +26,10 @@ ProgramRelauncher::ProgramRelauncher(LogCategory category, QString logLine)
 
 void ProgramRelauncher::relaunch()
 {
-    // Nothing to signal here: the written settings are already in effect for whoever reads them.
-    // The line keeps the log the same as when the program is restarted.
+    // Nothing to signal here: the written settings are already in effect for whoever reads them,
+    // and the log never says that a program was restarted.
     ++m_relaunchCount;
-    qCInfo(m_category).noquote() << m_logLine;
+    qCDebug(m_category).noquote() << m_logLine;
 }
 
 } // namespace brivel

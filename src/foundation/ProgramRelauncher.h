@@ -15,18 +15,17 @@ public:
     virtual void relaunch() = 0;
 };
 
-/// The Linux stand-in: the settings Brivel changes are read live by whoever uses them, so a
-/// restart is only logged and counted, for the composition and tests to observe. Nothing is
-/// signalled. Main thread.
+/// The Linux stand-in: the settings Brivel changes are read live by whoever uses them, so nothing
+/// is restarted or signalled; a restart asked for is only counted, for the composition and tests
+/// to observe, and noted at debug level as not done. Main thread.
 class ProgramRelauncher final : public ProgramRelaunching
 {
 public:
     using LogCategory = const QLoggingCategory &(*)();
 
-    /// The system Dock's: logs "Restarting the Dock to apply its auto-hide setting" (Dock).
+    /// The system Dock's (Dock).
     static ProgramRelauncher dock();
-    /// The file manager's: logs "Relaunching the file manager to apply the desktop preference"
-    /// (DesktopLayer).
+    /// The file manager's (DesktopLayer).
     static ProgramRelauncher fileManager();
 
     ProgramRelauncher(LogCategory category, QString logLine);

@@ -116,9 +116,8 @@ TEST_P(FileManagerHide, RecordsTheValueAndTurnsTheIconsOff)
         QStringLiteral("Turned off the file manager's desktop (original value: %1)")
             .arg(c.loggedOriginal),
         QStringLiteral(".DesktopLayer")));
-    EXPECT_EQ(
-        linesContaining(capture, "Relaunching the file manager to apply the desktop preference"),
-        c.writesFalse ? 1 : 0);
+    // Nothing is restarted here, and the log does not say so either.
+    EXPECT_EQ(linesContaining(capture, "Relaunching"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -72,8 +72,8 @@ TEST_F(SystemDockControllerTest, HidesAnUntouchedDockAndGivesItBackWithoutItsKey
     EXPECT_TRUE(capture.contains(
         QStringLiteral("Hid the system's dock (original autohide: nil, delay: nil)"),
         QStringLiteral("Dock")));
-    EXPECT_TRUE(
-        capture.contains(QStringLiteral("Restarting the Dock to apply its auto-hide setting")));
+    // No program is restarted here, and the log does not claim one was.
+    EXPECT_FALSE(capture.contains(QStringLiteral("Restarting")));
     EXPECT_TRUE(controller->isHiddenByBrivel());
     EXPECT_EQ(m_hiddenChanges, 1);
     EXPECT_EQ(hiddenSignals.count(), 1);
