@@ -22,30 +22,6 @@ QString permissionTitle(PermissionKind kind)
     return {};
 }
 
-QString permissionSettingsLink(PermissionKind kind)
-{
-    const auto privacyPane = [](const char *pane) {
-        return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?")
-               + QLatin1String(pane);
-    };
-    switch (kind) {
-    case PermissionKind::DesktopFolder:
-        return privacyPane("Privacy_FilesAndFolders");
-    case PermissionKind::Accessibility:
-        return privacyPane("Privacy_Accessibility");
-    case PermissionKind::ScreenRecording:
-        return privacyPane("Privacy_ScreenCapture");
-    case PermissionKind::Calendar:
-        return privacyPane("Privacy_Calendars");
-    case PermissionKind::Notifications:
-        return QStringLiteral(
-            "x-apple.systempreferences:com.apple.Notifications-Settings.extension");
-    case PermissionKind::Camera:
-        return privacyPane("Privacy_Camera");
-    }
-    return {};
-}
-
 QString permissionExplanation(PermissionKind kind)
 {
     switch (kind) {

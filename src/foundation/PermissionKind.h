@@ -44,8 +44,6 @@ inline constexpr std::array allPermissionKinds{
 /// "Window list" (the window manager's, for minimized windows), "Window previews", "Calendar",
 /// "Notifications", "Camera".
 QString permissionTitle(PermissionKind kind);
-/// The "x-apple.systempreferences:" link of the system settings pane that governs the kind.
-QString permissionSettingsLink(PermissionKind kind);
 /// Why the app asks for the kind, shown word for word before the system is asked.
 QString permissionExplanation(PermissionKind kind);
 

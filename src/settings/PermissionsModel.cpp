@@ -12,9 +12,6 @@
 #include "platform/camera/CameraCapturing.h"
 #include "platform/workspace/Workspace.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace brivel {
 
 PermissionsModel::PermissionsModel(Parts parts, QObject *parent)
@@ -122,8 +119,12 @@ QCoro::Task<> PermissionsModel::request(PermissionKind kind)
             m_thumbnails->setEnabled(true);
         break;
     case PermissionKind::Calendar:
-        // The Calendar widget asks for its folder itself; from here only its settings open.
-        openPrivacySettings(kind);
+        // Choosing the folder of calendar files is the consent here: the chooser the Calendar
+        // widget opens, since no settings page of this computer decides it.
+        if (m_calendar) {
+            QCoro::Task<bool> choosing = m_calendar->requestFullAccess();
+            co_await choosing;
+        }
         break;
     case PermissionKind::Notifications:
         if (m_notificationStatus != PermissionStatus::Granted
@@ -172,11 +173,9 @@ void PermissionsModel::openPrivacySettings(PermissionKind kind)
             qCWarning(lcSafety) << "Couldn't show the Desktop folder in the file manager";
         return;
     }
-    const QUrl link(permissionSettingsLink(kind));
-    if (!link.isValid())
-        return;
-    if (!QDesktopServices::openUrl(link))
-        qCWarning(lcSafety, "Nothing opened the settings for %s", qUtf8Printable(rawValue(kind)));
+    // The other accesses are kept where Brivel reads them (its own switches, the window manager,
+    // the notification service, the calendar folder): no settings page of this computer opens.
+    qCInfo(lcSafety, "No settings page for %s on this computer", qUtf8Printable(rawValue(kind)));
 }
 
 } // namespace brivel

@@ -259,12 +259,13 @@ TEST_F(PermissionsModelTest, EachRequestGoesThroughItsFeature)
     EXPECT_TRUE(thumbnails.isEnabled());
     EXPECT_EQ(model.status(PermissionKind::ScreenRecording), PermissionStatus::Granted);
 
-    // The calendar only opens its settings: no folder chooser, no explanation.
+    // The calendar asks for its folder of calendar files, as its widget does; no explanation
+    // and no address opened.
     const qsizetype explained = explainer.explained.size();
     test::await(model.request(PermissionKind::Calendar));
-    EXPECT_EQ(chooser.asks, 0);
+    EXPECT_EQ(chooser.asks, 1);
     EXPECT_EQ(explainer.explained.size(), explained);
-    EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(permissionSettingsLink(PermissionKind::Calendar))});
+    EXPECT_TRUE(opened.urls.isEmpty());
 
     test::await(model.request(PermissionKind::Camera));
     ASSERT_EQ(captureWindows.size(), 1u);
@@ -272,23 +273,19 @@ TEST_F(PermissionsModelTest, EachRequestGoesThroughItsFeature)
     EXPECT_TRUE(putMeInIt.hasWindow());
 }
 
-TEST_F(PermissionsModelTest, SettingsOpenAtTheKindsLinkAndTheDesktopFolderInTheFileManager)
+TEST_F(PermissionsModelTest, OnlyTheDesktopFolderHasSomewhereToOpenTheOthersOpenNothing)
 {
     PermissionsModel model(parts());
     test::OpenedUrls opened(QStringLiteral("x-apple.systempreferences"));
+    test::LogCapture log;
     for (const PermissionKind kind : allPermissionKinds)
         model.openPrivacySettings(kind);
     EXPECT_EQ(workspace.revealedPaths, QStringList{desktopFolder});
-    ASSERT_EQ(opened.urls.size(), 5);
-    EXPECT_EQ(opened.urls.at(0).toString(),
-              QStringLiteral(
-                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
-    EXPECT_EQ(
-        opened.urls.at(3).toString(),
-        QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
+    EXPECT_TRUE(opened.urls.isEmpty()) << "an address nothing here opens";
+    EXPECT_TRUE(log.contains(QStringLiteral("No settings page for camera on this computer"),
+                             QStringLiteral("Safety")));
 
     // A revealing that fails is told in the log, not silently dropped.
-    test::LogCapture log;
     workspace.failingReveals.insert(desktopFolder);
     model.openPrivacySettings(PermissionKind::DesktopFolder);
     EXPECT_TRUE(
@@ -358,7 +355,7 @@ TEST_F(PermissionsModelTest, NotNowOnTheAlertAsksNothing)
     EXPECT_EQ(model.notificationStatus(), PermissionStatus::NotAsked);
 }
 
-TEST(PermissionKindText, EveryKindHasItsTitleLinkAndExplanation)
+TEST(PermissionKindText, EveryKindHasItsTitleAndExplanation)
 {
     const QStringList titles{QStringLiteral("Desktop folder"),  QStringLiteral("Window list"),
                              QStringLiteral("Window previews"), QStringLiteral("Calendar"),
@@ -366,7 +363,6 @@ TEST(PermissionKindText, EveryKindHasItsTitleLinkAndExplanation)
     QStringList got;
     for (const PermissionKind kind : allPermissionKinds) {
         got.append(permissionTitle(kind));
-        EXPECT_TRUE(QUrl(permissionSettingsLink(kind)).isValid()) << qPrintable(rawValue(kind));
         // Explained in this desktop's words: no path through the Mac's System Settings.
         const QString explanation = permissionExplanation(kind);
         EXPECT_FALSE(explanation.isEmpty()) << qPrintable(rawValue(kind));

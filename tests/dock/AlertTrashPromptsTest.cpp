@@ -20,7 +20,7 @@ TEST(AlertTrashPrompts, EachPromptIsPlainTextWithItsHeadlineSetApart)
         int buttons;
     } cases[] = {
         {Prompt::AutomationExplanation, "Continue", 2},
-        {Prompt::AutomationDenied, "Open Settings", 2},
+        {Prompt::AutomationDenied, "OK", 1},
         {Prompt::ConfirmEmptyTrash, "Empty Trash", 2},
         {Prompt::SystemMove, "OK", 1},
     };

@@ -154,20 +154,18 @@ TEST_F(SelfieCaptureViewTest, FailuresShowTheirMessagesAndTryAgainReachesLiveAga
     }
 }
 
-TEST_F(SelfieCaptureViewTest, RefusedCameraShowsTheCameraOffPageWhichOpensSettings)
+TEST_F(SelfieCaptureViewTest, RefusedCameraShowsTheCameraOffPageWithNoSettingsToOpen)
 {
     m_allowed = false;
     const auto flow = makeFlow(SelfieKind::AskingCamera);
     SelfieCaptureView view(*flow, {});
-    QList<QUrl> opened;
-    view.setSettingsOpener([&](const QUrl &url) { opened.append(url); });
     view.show();
     ASSERT_TRUE(waitForStep(*flow, SelfieKind::CameraOff));
     EXPECT_EQ(view.texts().first(), QStringLiteral("The camera is off for Brivel"));
-    view.button(QStringLiteral("Open Camera Settings"))->click();
-    EXPECT_EQ(opened,
-              QList<QUrl>{QUrl(QStringLiteral(
-                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"))});
+    // The camera's device is reached through the user's groups, which no settings page here
+    // changes: the page says so and offers only to close.
+    EXPECT_EQ(view.button(QStringLiteral("Open Camera Settings")), nullptr);
+    ASSERT_NE(view.button(QStringLiteral("Close")), nullptr);
     EXPECT_EQ(flow->step().kind, SelfieKind::CameraOff);
     EXPECT_EQ(m_closes, 0);
 }

@@ -2,11 +2,9 @@
 #include "dock/services/AlertTrashPrompts.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 namespace brivel {
 
@@ -65,8 +63,8 @@ AlertTrashPrompts::Box AlertTrashPrompts::makeBox(Prompt prompt)
             QMessageBox::Warning, QStringLiteral("Brivel can’t ask the file manager yet"),
             QStringLiteral("This computer hasn’t let Brivel ask the file manager, which shows and "
                            "empties the Trash. You can also use the Trash from the file manager."));
-        made.yes = made.box->addButton(QStringLiteral("Open Settings"), QMessageBox::AcceptRole);
-        made.box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+        // No settings page here decides who may ask the file manager: only an OK.
+        made.yes = made.box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         break;
     case Prompt::ConfirmEmptyTrash:
         made.box = trashPromptBox(
@@ -94,9 +92,7 @@ bool AlertTrashPrompts::showAutomationExplanation()
 
 void AlertTrashPrompts::showAutomationDenied()
 {
-    if (yesChosen(makeBox(Prompt::AutomationDenied)))
-        QDesktopServices::openUrl(QUrl(QStringLiteral(
-            "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")));
+    yesChosen(makeBox(Prompt::AutomationDenied));
 }
 
 bool AlertTrashPrompts::confirmEmptyTrash()

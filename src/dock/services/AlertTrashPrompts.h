@@ -11,8 +11,7 @@ class QMessageBox;
 namespace brivel {
 
 /// The Trash emptier's questions as modal message boxes in plain text, each after bringing the
-/// app forward. "Open Settings" opens the system's settings for app permissions. Main
-/// thread.
+/// app forward. Main thread.
 class AlertTrashPrompts final : public TrashEmptyingPrompts
 {
 public:

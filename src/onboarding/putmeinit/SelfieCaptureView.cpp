@@ -6,13 +6,11 @@
 #include "onboarding/putmeinit/PutMeInItSymbol.h"
 #include "onboarding/putmeinit/SelfieCaptureFlow.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace brivel {
@@ -46,21 +44,11 @@ void styleSelfieProminent(QPushButton *button)
 
 } // namespace
 
-QUrl SelfieCaptureView::cameraSettingsUrl()
-{
-    return QUrl(
-        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"));
-}
-
 SelfieCaptureView::SelfieCaptureView(SelfieCaptureFlow &flow, std::function<void()> onLayoutChange,
                                      QWidget *parent)
     : QWidget(parent)
     , m_flow(flow)
     , m_onLayoutChange(std::move(onLayoutChange))
-    , m_openSettings([](const QUrl &url) {
-        if (!QDesktopServices::openUrl(url))
-            qCWarning(lcPutMeInIt) << "Zir Oz Ar Ur: the camera settings couldn't be opened";
-    })
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(padding, padding, padding, padding);
@@ -162,14 +150,16 @@ void SelfieCaptureView::addButtons(const QString &first, std::function<void()> f
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     auto *leading = new QPushButton(first, m_page);
-    auto *trailing = new QPushButton(second, m_page);
     connect(leading, &QPushButton::clicked, this, std::move(firstAction));
-    connect(trailing, &QPushButton::clicked, this, std::move(secondAction));
-    if (secondProminent)
-        styleSelfieProminent(trailing);
     row->addWidget(leading);
     row->addStretch(1);
-    row->addWidget(trailing);
+    if (!second.isEmpty()) {
+        auto *trailing = new QPushButton(second, m_page);
+        connect(trailing, &QPushButton::clicked, this, std::move(secondAction));
+        if (secondProminent)
+            styleSelfieProminent(trailing);
+        row->addWidget(trailing);
+    }
     m_pageLayout->addLayout(row);
 }
 
@@ -239,9 +229,8 @@ void SelfieCaptureView::rebuild()
                                "access to the camera's device, on most systems by being in "
                                "the “video” group."),
                 TextStyle::Secondary);
-        addButtons(
-            QStringLiteral("Close"), close, QStringLiteral("Open Camera Settings"),
-            [this] { m_openSettings(cameraSettingsUrl()); }, false);
+        // The device's access is the user's group membership: no settings page changes it.
+        addButtons(QStringLiteral("Close"), close);
         break;
     case Kind::Live:
         addText(QStringLiteral("Look at the camera, in good light."), TextStyle::Headline);

@@ -40,13 +40,6 @@ public:
     /// The live preview or the review picture; null on other pages.
     CameraPreview *picture() const { return m_picture; }
 
-    /// Opens "Open Camera Settings"' address; replaced in tests.
-    void setSettingsOpener(std::function<void(const QUrl &)> opener)
-    {
-        m_openSettings = std::move(opener);
-    }
-    static QUrl cameraSettingsUrl();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -61,12 +54,13 @@ private:
         Plain
     };
     void addText(const QString &text, TextStyle style);
-    void addButtons(const QString &first, std::function<void()> firstAction, const QString &second,
-                    std::function<void()> secondAction, bool secondProminent);
+    /// A row of `first` and, unless it is empty, `second` at the trailing end.
+    void addButtons(const QString &first, std::function<void()> firstAction,
+                    const QString &second = {}, std::function<void()> secondAction = {},
+                    bool secondProminent = false);
 
     SelfieCaptureFlow &m_flow;
     std::function<void()> m_onLayoutChange;
-    std::function<void(const QUrl &)> m_openSettings;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_page = nullptr;
     QVBoxLayout *m_pageLayout = nullptr;
