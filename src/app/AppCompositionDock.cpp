@@ -27,6 +27,7 @@
 #include "platform/screens/ScreenSource.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "look/AppearanceSettings.h"
+#include "symbols/AppSymbolActivity.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include <QDBusConnection>
@@ -157,6 +158,15 @@ void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldArea
     });
 
     wireDockCustomization(model, themes, areas.appSymbols);
+
+    // A tile shows "painting…" and its sparkles while its object is painted: when the painting
+    // starts or ends, the row reads its tiles again, or they would keep the look until the Dock
+    // changed for another reason.
+    if (AppSymbolCoordinator *symbols = areas.appSymbols) {
+        if (AppSymbolActivity *activity = symbols->activity().get())
+            QObject::connect(activity, &AppSymbolActivity::paintingChanged, &model,
+                             &DockModel::changed);
+    }
 
     const QPointer<ThemeController> weakThemes = &themes;
     DockModel::Callbacks &callbacks = model.callbacks();

@@ -24,6 +24,8 @@
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "recipe/ThemeRecipe.h"
+#include "symbols/AppSymbolActivity.h"
+#include "symbols/AppSymbolCoordinator.h"
 
 #include "dock/DockModelRig.h"
 #include "support/Await.h"
@@ -229,6 +231,18 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
               (QStringList{u"/apps/mail.desktop"_s, u"/apps/notes.desktop"_s}));
     ASSERT_TRUE(model->sizes());
     EXPECT_TRUE(model->callbacks().worldDockSize) << "the Dock's appearance options are wired";
+
+    // A painting that starts or ends makes the row read its tiles again: no tile keeps
+    // "painting…" once its object is done.
+    ASSERT_NE(host().areas().appSymbols, nullptr);
+    QSignalSpy reread(model.get(), &DockModel::changed);
+    const std::shared_ptr<AppSymbolActivity> &activity = host().areas().appSymbols->activity();
+    // Still: the sparkles' ticker would spin on this fixture's instant sleeper.
+    activity->setReduceMotion([] { return true; });
+    activity->startPainting(QStringList{u"/apps/mail.desktop"_s});
+    EXPECT_EQ(reread.count(), 1);
+    activity->stopPainting(QStringList{u"/apps/mail.desktop"_s});
+    EXPECT_EQ(reread.count(), 2);
 
     const DockModel::Callbacks callbacks = model->callbacks(); // a copy: the model goes below
     const LibraryDrop drop{u"piece"_s, QRectF(0, 0, 10, 10)};
