@@ -44,6 +44,9 @@
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldStore.h"
 #include "living/LivingWorldsController.h"
+#include "platform/autostart/AutostartEntry.h"
+#include "onboarding/launch/LoginItemSettings.h"
+#include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
@@ -473,6 +476,19 @@ TEST_F(EnvironmentCompositionTest, SettingsShowTheGroupsOfTheWorldsAreas)
         EXPECT_TRUE(groups.contains(QLatin1String(title)))
             << title << " missing from " << groups.join(u", ").toStdString();
     settings->close();
+}
+
+TEST_F(EnvironmentCompositionTest, OpenAtLoginStartsTheExecutableWhereTheAppIsADesktopEntry)
+{
+    // The environment's app path is its desktop entry, which an autostart Exec cannot run.
+    const AppEnvironment env = environment({});
+    env.loginItem->setEnabled(true);
+    const std::optional<QStringList> exec =
+        AutostartEntry(MainAppLoginItem::entryFileName()).execArguments();
+    ASSERT_TRUE(exec);
+    EXPECT_EQ(*exec, (QStringList{QCoreApplication::applicationFilePath(),
+                                  QString::fromLatin1(LaunchSetup::loginItemArgument)}));
+    env.loginItem->setEnabled(false);
 }
 
 TEST_F(EnvironmentCompositionTest, TheModelKeysRequestOpensSettingsAtTheKeys)
