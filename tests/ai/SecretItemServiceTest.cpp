@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ai/SecretItem.h"
+#include "platform/secrets/FallbackSecretBackend.h"
 #include "platform/secrets/LibsecretBackend.h"
 
 #include "support/ThrowawayKeyring.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,21 @@ TEST_F(SecretItemServiceTest, KeyStoreFindsTheFormerAppsKey)
     EXPECT_EQ(store.apiKey(), QStringLiteral("sk-former"));
     former.remove(*m_backend);
     EXPECT_EQ(store.apiKey(), std::nullopt);
+}
+
+// A session with a bus but no Secret Service (the keyring above has gone): the user's own keys
+// are kept in memory for the run, and the settings say so, rather than failing to save.
+TEST(FallbackSecretBackendService, WithoutASecretServiceKeysAreKeptInMemory)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        GTEST_SKIP() << "no session bus";
+    if (bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")))
+        GTEST_SKIP() << "a Secret Service runs on this bus";
+    FallbackSecretBackend backend(std::make_shared<LibsecretBackend>());
+    SecretItem::openAIAPIKey().save(backend, QStringLiteral("sk-in-memory"));
+    EXPECT_TRUE(backend.isInMemory());
+    EXPECT_EQ(SecretItem::openAIAPIKey().read(backend), QStringLiteral("sk-in-memory"));
 }
 
 } // namespace
