@@ -95,6 +95,10 @@ FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeC
         &ledger, setter, QDir::homePath(),
         QDir(support).filePath(QStringLiteral("finder-icons-backups")), &host.clock()));
     auto *settings = new FileManagerFolderIconSettings(&host.defaults(), &host);
+    settings->setCanShowHere(setter->canShowIcons());
+    if (!settings->canShowHere())
+        qCInfo(lcDesktopLayer) << "Folder pictures can't be shown in the file manager here: GIO "
+                                  "keeps no file metadata";
     auto *icons = new FileManagerFolderIcons(settings, &writer, &host.sleeper(), &host);
 
     QPointer<ThemeController> engine = &themes;

@@ -38,6 +38,18 @@ public:
     /// Replaces the whole set in memory only; notifies only when it differs.
     void assignChosen(const QSet<QString> &chosen);
 
+    /// Whether the file manager here can show folder pictures at all (no file metadata kept, no
+    /// picture shown); set once at start, never stored.
+    bool canShowHere() const { return m_canShowHere; }
+    void setCanShowHere(bool can) { m_canShowHere = can; }
+    /// What the user reads where folder pictures cannot be shown here.
+    static QString cannotShowText()
+    {
+        return QStringLiteral("The file manager on this computer can't show folder pictures: "
+                              "GIO keeps no file metadata here (its metadata service isn't "
+                              "running).");
+    }
+
     /// Called after each setter; may be empty.
     const std::function<void()> &onChange() const { return m_onChange; }
     void setOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
@@ -51,6 +63,7 @@ private:
     QSet<QString> m_chosen;
     std::function<void()> m_onChange;
     QPointer<Preferences> m_defaults;
+    bool m_canShowHere = true;
 };
 
 } // namespace brivel

@@ -100,7 +100,9 @@ void FileManagerFolderIcons::sync()
     m_writer->clearStrayStamps(source.items);
     const FileManagerFolderIconMode mode = m_settings ? m_settings->mode()
                                                       : FileManagerFolderIconMode::Off;
-    if (mode == FileManagerFolderIconMode::Off || !m_isActive) {
+    // Where the file manager cannot show a folder picture, none is set (a folder may still hold
+    // one of an earlier run, which goes back).
+    if (mode == FileManagerFolderIconMode::Off || !m_isActive || !m_settings->canShowHere()) {
         restoreAll();
         return;
     }

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -25,29 +24,21 @@ protected:
     QString m_icons = m_home.dataHome() + QStringLiteral("/Brivel/finder-icons");
 };
 
-TEST_F(GioFolderIconSetterTest, SetsReadsRestoresAndClearsAFoldersIcon)
+// These tests' process has no session bus, so GIO keeps no file metadata, as on a desktop without
+// its metadata service: nothing may claim an icon was set. With the service, the setter is tested
+// in GioFolderIconsServiceTest.
+TEST_F(GioFolderIconSetterTest, WithoutGiosMetadataNoIconIsClaimed)
 {
     QDir().mkpath(m_folder);
     GioFolderIconSetter setter(m_icons);
-    EXPECT_EQ(setter.read(m_folder), std::nullopt);
-
+    EXPECT_FALSE(setter.canShowIcons());
     QImage icon(256, 256, QImage::Format_RGBA8888_Premultiplied);
     icon.fill(Qt::darkRed);
-    ASSERT_TRUE(setter.set(m_folder, icon));
-    const QString png = setter.iconPath(m_folder);
-    EXPECT_TRUE(png.startsWith(m_icons + QLatin1Char('/')));
-    EXPECT_EQ(QImageReader(png).size(), QSize(256, 256));
-    EXPECT_EQ(setter.read(m_folder), QUrl::fromLocalFile(png).toEncoded());
-
-    ASSERT_TRUE(setter.restore(m_folder, "file:///earlier.png"));
-    EXPECT_EQ(setter.read(m_folder), QByteArray("file:///earlier.png"));
-    // Another instance sees the same value, as the file manager would after a restart.
-    EXPECT_EQ(GioFolderIconSetter(m_icons).read(m_folder), QByteArray("file:///earlier.png"));
-
-    ASSERT_TRUE(setter.clear(m_folder));
+    EXPECT_FALSE(setter.set(m_folder, icon));
+    EXPECT_FALSE(setter.restore(m_folder, "file:///earlier.png"));
     EXPECT_EQ(setter.read(m_folder), std::nullopt);
-    EXPECT_TRUE(QDir(m_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
-                                       | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(setter.clear(m_folder)) << "it has none afterwards";
+    EXPECT_FALSE(QFile::exists(setter.iconPath(m_folder))) << "no picture left behind";
 }
 
 TEST_F(GioFolderIconSetterTest, EachFolderHasAnIconOfItsOwnNamedByItsPathsBytes)
@@ -70,20 +61,12 @@ TEST_F(GioFolderIconSetterTest, EachFolderHasAnIconOfItsOwnNamedByItsPathsBytes)
     }
     EXPECT_EQ(iconPaths.size(), 4);
 
-    QImage icon(256, 256, QImage::Format_RGBA8888_Premultiplied);
-    icon.fill(Qt::darkRed);
-    const QString latin = LocalPath::fromNative(desktop + "caf\xe9");
-    ASSERT_TRUE(setter.set(latin, icon));
-    EXPECT_EQ(setter.read(latin), QUrl::fromLocalFile(setter.iconPath(latin)).toEncoded());
-    for (const char *name : {"Work", "caf\xef\xbf\xbd", "caf?"})
-        EXPECT_EQ(setter.read(LocalPath::fromNative(desktop + name)), std::nullopt) << name;
-
     // A path holding a NUL is refused, never cut short to the folder before it.
+    QImage icon(16, 16, QImage::Format_RGBA8888_Premultiplied);
     const QString cut = LocalPath::fromNative(desktop + "Work") + QChar(0) + QStringLiteral("/x");
     EXPECT_FALSE(setter.set(cut, icon));
     EXPECT_FALSE(setter.clear(cut));
     EXPECT_EQ(setter.read(cut), std::nullopt);
-    EXPECT_EQ(setter.read(LocalPath::fromNative(desktop + "Work")), std::nullopt);
 }
 
 TEST_F(GioFolderIconSetterTest, ExtendedAttributesRoundTripTheirBytes)

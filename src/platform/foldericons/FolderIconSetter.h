@@ -25,6 +25,8 @@ public:
     virtual bool restore(const QString &folder, const QByteArray &value) = 0;
     /// Removes the folder's custom icon. True when it has none afterwards.
     virtual bool clear(const QString &folder) = 0;
+    /// Whether a file manager on this computer can show the icons set here now.
+    virtual bool canShowIcons() const { return true; }
 };
 
 } // namespace brivel

@@ -3,13 +3,11 @@
 
 #include "platform/files/AtomicFileWrite.h"
 #include "platform/files/LocalPath.h"
-#include "platform/files/RegularFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFile>
 #include <QUrl>
 
 #include <gio/gio.h>
@@ -19,13 +17,8 @@ namespace {
 
 constexpr const char *kCustomIconAttribute = "metadata::custom-icon";
 
-QString gioStandInPath(const QString &iconFolder)
-{
-    return iconFolder + QStringLiteral("/custom-icons.json");
-}
-
 // GIO keeps "metadata::" attributes only through its metadata service; without it the namespace
-// is not writable and every write fails, so the recorded stand-in takes over.
+// is not writable, every write fails and no file manager could show an icon.
 bool gioKeepsMetadata(GFile *file)
 {
     GFileAttributeInfoList *spaces = g_file_query_writable_namespaces(file, nullptr, nullptr);
@@ -34,14 +27,6 @@ bool gioKeepsMetadata(GFile *file)
     const bool keeps = g_file_attribute_info_list_lookup(spaces, "metadata") != nullptr;
     g_file_attribute_info_list_unref(spaces);
     return keeps;
-}
-
-QJsonObject gioStandInRecords(const QString &iconFolder)
-{
-    const RegularFileRead file = readRegularFile(gioStandInPath(iconFolder), 16 * 1024 * 1024);
-    if (!file.isRead())
-        return {};
-    return QJsonDocument::fromJson(file.bytes).object();
 }
 
 } // namespace
@@ -76,8 +61,6 @@ std::optional<QByteArray> GioFolderIconSetter::read(const QString &folder) const
                 value = QByteArray(text);
             g_object_unref(info);
         }
-    } else {
-        value = recorded(folder);
     }
     g_object_unref(file);
     return value;
@@ -85,7 +68,14 @@ std::optional<QByteArray> GioFolderIconSetter::read(const QString &folder) const
 
 bool GioFolderIconSetter::set(const QString &folder, const QImage &image)
 {
-    if (image.isNull() || !LocalPath::toNative(folder) || !QDir().mkpath(m_iconFolder))
+    const std::optional<QByteArray> native = LocalPath::toNative(folder);
+    if (image.isNull() || !native)
+        return false;
+    // No picture is left behind where nothing could show it.
+    GFile *file = g_file_new_for_path(native->constData());
+    const bool keeps = gioKeepsMetadata(file);
+    g_object_unref(file);
+    if (!keeps || !QDir().mkpath(m_iconFolder))
         return false;
     const QString path = iconPath(folder);
     QByteArray png;
@@ -115,7 +105,8 @@ bool GioFolderIconSetter::write(const QString &folder, const std::optional<QByte
     GFile *file = g_file_new_for_path(native->constData());
     bool written = false;
     if (!gioKeepsMetadata(file)) {
-        written = record(folder, value);
+        // Nothing can be shown, so a folder is as cleared as it can be; anything else failed.
+        written = !value;
     } else if (value) {
         written = g_file_set_attribute_string(file, kCustomIconAttribute, value->constData(),
                                               G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
@@ -128,25 +119,12 @@ bool GioFolderIconSetter::write(const QString &folder, const std::optional<QByte
     return written;
 }
 
-std::optional<QByteArray> GioFolderIconSetter::recorded(const QString &folder) const
+bool GioFolderIconSetter::canShowIcons() const
 {
-    const QJsonValue value = gioStandInRecords(m_iconFolder).value(folder);
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString().toUtf8();
-}
-
-bool GioFolderIconSetter::record(const QString &folder, const std::optional<QByteArray> &value)
-{
-    QJsonObject records = gioStandInRecords(m_iconFolder);
-    if (value)
-        records.insert(folder, QString::fromUtf8(*value));
-    else
-        records.remove(folder);
-    if (!QDir().mkpath(m_iconFolder))
-        return false;
-    return writeFileWhole(gioStandInPath(m_iconFolder),
-                          QJsonDocument(records).toJson(QJsonDocument::Compact));
+    GFile *home = g_file_new_for_path(QFile::encodeName(QDir::homePath()).constData());
+    const bool keeps = gioKeepsMetadata(home);
+    g_object_unref(home);
+    return keeps;
 }
 
 } // namespace brivel

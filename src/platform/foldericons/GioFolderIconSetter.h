@@ -10,9 +10,8 @@ namespace brivel {
 /// of the folder path's bytes, and points the attribute at it; the value is the attribute's text.
 /// Folder paths are in LocalPath's form; one holding a NUL is refused (reads as no icon).
 ///
-/// Where GIO keeps no metadata for a folder (no metadata service), the same values are recorded
-/// in "custom-icons.json" in `iconFolder` instead, so reading, restoring and clearing still
-/// behave, though no file manager shows the icon. Main thread.
+/// Where GIO keeps no metadata (its metadata service does not run), no file manager can show an
+/// icon: reads find none, setting and restoring fail, and clearing succeeds. Main thread.
 class GioFolderIconSetter final : public FolderIconSetter
 {
 public:
@@ -22,14 +21,13 @@ public:
     bool set(const QString &folder, const QImage &image) override;
     bool restore(const QString &folder, const QByteArray &value) override;
     bool clear(const QString &folder) override;
+    bool canShowIcons() const override;
 
     /// Where the PNG for `folder` is written.
     QString iconPath(const QString &folder) const;
 
 private:
     bool write(const QString &folder, const std::optional<QByteArray> &value);
-    std::optional<QByteArray> recorded(const QString &folder) const;
-    bool record(const QString &folder, const std::optional<QByteArray> &value);
 
     QString m_iconFolder;
 };

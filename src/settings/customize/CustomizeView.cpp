@@ -360,6 +360,19 @@ void CustomizeView::addFileManagerSwitch()
                                       m_form->parentWidget());
     fileManager->setObjectName(QStringLiteral("showInFinder"));
     m_form->addRow(fileManager);
+    if (!m_inputs.fileManager->canShowHere()) {
+        fileManager->setEnabled(false);
+        auto *cannot = new QLabel(FileManagerFolderIconSettings::cannotShowText(),
+                                  m_form->parentWidget());
+        cannot->setObjectName(QStringLiteral("cannotShowInFileManager"));
+        cannot->setWordWrap(true);
+        m_form->addRow(cannot);
+        m_refreshers.append([this, cannot] {
+            m_form->setRowVisible(cannot, m_inputs.fileManager
+                                              && m_inputs.fileManager->mode()
+                                                     == FileManagerFolderIconMode::ChosenFolders);
+        });
+    }
     const QString key = *m_inputs.target.item;
     connect(fileManager, &QCheckBox::clicked, this, [this, key](bool on) {
         if (m_inputs.fileManager)

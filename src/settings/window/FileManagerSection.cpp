@@ -24,6 +24,11 @@ FileManagerSection::FileManagerSection(FileManagerFolderIconSettings &settings, 
         "Customize\u2026 \u203A Show in the file manager too. Brivel remembers every folder's "
         "original icon, including one "
         "you set yourself, and puts it back when you turn this off or quit."));
+    if (!settings.canShowHere()) {
+        addFooter(FileManagerFolderIconSettings::cannotShowText(),
+                  QStringLiteral("cannotShowHere"));
+        m_mode->setEnabled(false);
+    }
 
     // Every pick is stored, the one already shown too.
     onSettingsPick<FileManagerFolderIconMode>(m_mode, this, [this](FileManagerFolderIconMode mode) {
