@@ -4,6 +4,7 @@
 #include "app/AppComposition.h"
 
 #include "app/takeover/SystemTakeover.h"
+#include "support/FakeHostSettings.h"
 #include "folders/FileManagerFolderIconLedger.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -20,13 +21,15 @@
 
 namespace brivel::test {
 
-/// The system around the desktop layer as fakes in the test's home: the preference domains
-/// behind the takeover's dock and file manager, the Trash, the screens, the folder icons' setter.
+/// The system around the desktop layer as fakes in the test's home: a desktop running Plank and
+/// xfdesktop behind the takeover's dock and file manager, the Trash, the screens, the folder
+/// icons' setter.
 /// Must outlive the layer made over it.
 struct DesktopLayerFakes
 {
     explicit DesktopLayerFakes(Preferences &defaults)
-        : takeover(domains, defaults)
+        : takeover(domains, defaults, test::FakeHostSettings::plankAndXfdesktop(),
+                   test::FakeHostSettings::plankAndXfdesktopSession())
     {
     }
 

@@ -153,6 +153,26 @@ TEST_F(HostDesktopTakeoverX11Test, AfterAKillTheRestoreHelperGivesPlankBack)
     EXPECT_FALSE(Preferences().contains(QStringLiteral("systemDock.record")));
 }
 
+TEST_F(HostDesktopTakeoverX11Test, WhileBrivelRunsTheRestoreHelperChangesNothing)
+{
+    test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    app.start();
+    ASSERT_TRUE(plankHidden()) << qPrintable(app.output());
+
+    // A helper started meanwhile (a second login, a slow autostart) finds the app alive.
+    test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+    helper.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << qPrintable(helper.output());
+    EXPECT_TRUE(Preferences().contains(QStringLiteral("systemDock.record")));
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForExit());
+    EXPECT_TRUE(plankBack()) << qPrintable(app.output());
+    EXPECT_FALSE(Preferences().contains(QStringLiteral("systemDock.record")));
+}
+
 // Where the restore agent is registered: an autostart entry that runs the helper at login.
 bool restoreAgentRegistered(const QString &configHome)
 {

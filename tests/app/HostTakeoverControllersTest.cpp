@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "app/DockDomain.h"
 #include "desktop/takeover/FileManagerDesktopController.h"
-#include "desktop/takeover/SystemFileManagerPreferences.h"
 #include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Preferences.h"
 #include "platform/hostdesktop/HostTakeover.h"
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "support/FakeHostSettings.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +27,7 @@ const HostSettingAddress kDelay{
 const HostSettingAddress kIcons{HostBackend::Xfconf, QStringLiteral("xfce4-desktop"), QString(),
                                 QStringLiteral("/desktop-icons/style")};
 
-// The controllers on a pretend desktop whose dock and desktop icons live in `m_settings`; the
-// stand-in preference domains sit beside them and must stay untouched.
+// The controllers on a pretend desktop whose dock and desktop icons live in `m_settings`.
 class HostTakeoverControllersTest : public test::TestHomeTest
 {
 protected:
@@ -45,7 +42,7 @@ protected:
 
     std::unique_ptr<SystemDockController> makeDock()
     {
-        auto dock = std::make_unique<SystemDockController>(m_dockPreferences, m_dockRelauncher,
+        auto dock = std::make_unique<SystemDockController>(m_dockRelauncher,
                                                            SystemDockRecordStore(m_defaults));
         dock->setHostTakeover(&m_dockHost);
         return dock;
@@ -53,8 +50,7 @@ protected:
     std::unique_ptr<FileManagerDesktopController> makeFileManager()
     {
         auto fileManager = std::make_unique<FileManagerDesktopController>(
-            m_fileManagerPreferences, m_fileManagerRelauncher,
-            FileManagerDesktopRecordStore(m_defaults));
+            m_fileManagerRelauncher, FileManagerDesktopRecordStore(m_defaults));
         fileManager->setHostTakeover(&m_iconsHost);
         return fileManager;
     }
@@ -71,9 +67,6 @@ protected:
     HostTakeover m_iconsHost{
         m_settings,
         {QStringLiteral("Xfce's desktop icons"), {{kIcons, QStringLiteral("int32 0")}}}};
-    FakePreferenceDomains m_domains;
-    SystemDockPreferences m_dockPreferences{m_domains};
-    SystemFileManagerPreferences m_fileManagerPreferences{m_domains};
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
     ProgramRelauncher m_fileManagerRelauncher = ProgramRelauncher::fileManager();
     Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
@@ -86,7 +79,6 @@ TEST_F(HostTakeoverControllersTest, TheDockIsTakenOverWhereItLivesAndGivenBackEx
     EXPECT_TRUE(dock->isHiddenByBrivel());
     EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'auto'")}));
     EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{true, QStringLiteral("1000000")}));
-    EXPECT_TRUE(m_domains.writes().isEmpty()) << "the stand-in is not touched when a dock is found";
 
     // The record names each setting's home, its exact value and whether it was set at all.
     const QJsonArray host =
@@ -179,18 +171,51 @@ TEST_F(HostTakeoverControllersTest, AWriteTheDockRefusesPutsBackWhatWasWritten)
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
 }
 
-TEST_F(HostTakeoverControllersTest, ARecordOfTheStandInIsGivenBackToTheStandInEvenWithADockFound)
+TEST_F(HostTakeoverControllersTest, ARecordOfTheStandInIsForgottenEvenWithADockFound)
 {
-    // Stored by an earlier version, before the desktop's own dock was taken over.
-    m_domains.seed(test::kDockDomain, QStringLiteral("autohide"), true);
+    // Stored by an earlier version, before the desktop's own dock was taken over: it holds no
+    // setting of this computer, so nothing is hidden under it and nothing is written back.
     m_defaults.set(QStringLiteral("systemDock.record"),
                    QByteArray(R"({"originalAutohide":false})"));
+    m_defaults.set(QStringLiteral("finderDesktop.record"),
+                   QByteArray(R"({"originalCreateDesktop":true})"));
     auto dock = makeDock();
-    ASSERT_TRUE(dock->isHiddenByBrivel());
-    dock->restore();
-    EXPECT_EQ(m_domains.copyValue(test::kDockDomain, QStringLiteral("autohide")), QVariant(false));
-    EXPECT_EQ(m_settings.writes, 0);
+    auto fileManager = makeFileManager();
     EXPECT_FALSE(dock->isHiddenByBrivel());
+    EXPECT_FALSE(fileManager->isHiddenByBrivel());
+    EXPECT_TRUE(fileManager->fileManagerDrawsIcons());
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
+    EXPECT_EQ(m_settings.writes, 0);
+}
+
+// Regression: a record that only reached memory let hide go on, so after a crash nothing on disk
+// said what to give back.
+TEST_F(HostTakeoverControllersTest, HideChangesNothingWhenTheRecordCannotBeWritten)
+{
+    // A regular file where the defaults' folder should be makes every write fail.
+    QFile blocker(m_home.root() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Preferences unwritable(blocker.fileName() + QStringLiteral("/defaults.json"));
+    SystemDockController dock(m_dockRelauncher, SystemDockRecordStore(unwritable));
+    dock.setHostTakeover(&m_dockHost);
+    FileManagerDesktopController fileManager(m_fileManagerRelauncher,
+                                             FileManagerDesktopRecordStore(unwritable));
+    fileManager.setHostTakeover(&m_iconsHost);
+    test::LogCapture log;
+
+    EXPECT_FALSE(dock.hide());
+    fileManager.hide();
+
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Could not record the Dock's settings; not changing them")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Could not record the file manager's desktop setting; not changing it")));
+    EXPECT_EQ(m_settings.writes, 0);
+    EXPECT_FALSE(dock.isHiddenByBrivel());
+    EXPECT_FALSE(fileManager.isHiddenByBrivel());
+    EXPECT_TRUE(fileManager.fileManagerDrawsIcons());
 }
 
 TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
@@ -200,7 +225,6 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
     EXPECT_TRUE(fileManager->isHiddenByBrivel());
     EXPECT_FALSE(fileManager->fileManagerDrawsIcons());
     EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 0")}));
-    EXPECT_TRUE(m_domains.writes().isEmpty());
     const QJsonArray host =
         storedRecord(QStringLiteral("finderDesktop.record")).value("host").toArray();
     ASSERT_EQ(host.size(), 1);
@@ -213,21 +237,51 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
 }
 
-// A desktop where no program draws icons (a window manager alone): after a hide and a restore
-// through the stand-in setting, nothing but Brivel's layer draws the Desktop's items, so the
-// layer must not think another program does.
-TEST_F(HostTakeoverControllersTest, WithNoProgramDrawingIconsNoneIsThoughtToDrawThem)
+// A desktop where no program draws icons (a window manager alone): nothing is turned off or
+// recorded, and nothing but Brivel's layer draws the Desktop's items, so the layer must not think
+// another program does.
+TEST_F(HostTakeoverControllersTest, WithNoProgramDrawingIconsNothingIsTurnedOffOrRecorded)
 {
     HostTakeover none{m_settings, {}};
-    FileManagerDesktopController fileManager(m_fileManagerPreferences, m_fileManagerRelauncher,
+    FileManagerDesktopController fileManager(m_fileManagerRelauncher,
                                              FileManagerDesktopRecordStore(m_defaults));
+    int hiddenChanges = 0;
+    fileManager.setOnHiddenChange([&] { ++hiddenChanges; });
     fileManager.setHostTakeover(&none);
     EXPECT_FALSE(fileManager.fileManagerDrawsIcons()) << "at the start";
+    test::LogCapture log;
     fileManager.hide();
-    EXPECT_FALSE(fileManager.fileManagerDrawsIcons());
-    fileManager.restore();
     EXPECT_FALSE(fileManager.isHiddenByBrivel());
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
+    EXPECT_EQ(hiddenChanges, 0) << "no restore helper for nothing";
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "No program drawing the desktop's icons was found; nothing of it is turned off")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Turned off")));
+    fileManager.restore();
     EXPECT_FALSE(fileManager.fileManagerDrawsIcons()) << "after the restore";
+    EXPECT_FALSE(log.contains(QStringLiteral("Restored")));
+    EXPECT_EQ(m_settings.writes, 0);
+}
+
+TEST_F(HostTakeoverControllersTest, TheFileManagersFlagsActOnlyOnChange)
+{
+    auto fileManager = makeFileManager();
+    QSignalSpy draws(fileManager.get(),
+                     &FileManagerDesktopController::fileManagerDrawsIconsChanged);
+    int hiddenChanges = 0;
+    fileManager->setOnHiddenChange([&] { ++hiddenChanges; });
+    bool seenInAction = true;
+    fileManager->setOnDrawsIconsChange(
+        [&](bool) { seenInAction = fileManager->fileManagerDrawsIcons(); });
+
+    fileManager->setFileManagerDrawsIcons(true);
+    fileManager->setIsHiddenByBrivel(false);
+    EXPECT_EQ(draws.count(), 0);
+    EXPECT_EQ(hiddenChanges, 0);
+
+    fileManager->setFileManagerDrawsIcons(false);
+    EXPECT_EQ(draws.count(), 1);
+    EXPECT_FALSE(seenInAction) << "the action sees the new value";
 }
 
 TEST_F(HostTakeoverControllersTest, WithTheRecordLostWhatHoldsBrivelsValuesGetsTheDesktopsDefaults)
@@ -252,7 +306,6 @@ TEST_F(HostTakeoverControllersTest, WithTheRecordLostWhatHoldsBrivelsValuesGetsT
     EXPECT_EQ(m_settings.value(kIcons)->isSet, false);
     EXPECT_FALSE(dock->isHiddenByBrivel());
     EXPECT_FALSE(fileManager->isHiddenByBrivel());
-    EXPECT_TRUE(m_domains.writes().isEmpty());
 
     // The next run finds Brivel's values left by a run whose record is gone altogether: they
     // are never recorded as the user's, so giving back does not keep Plank hidden for good.

@@ -6,6 +6,7 @@
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
+#include "support/FakeHostSettings.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "foundation/Error.h"
 #include "foundation/Preferences.h"
@@ -222,7 +223,15 @@ protected:
 
     FakePreferenceDomains m_domains;
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
-    SystemTakeover m_takeover{m_domains, m_defaults};
+    // A desktop running Plank and xfdesktop, whose settings a test may make refuse writes.
+    test::FakeHostSettings *m_hostSettings = nullptr;
+    SystemTakeover m_takeover{m_domains, m_defaults,
+                              [this] {
+                                  auto settings = test::FakeHostSettings::plankAndXfdesktop();
+                                  m_hostSettings = settings.get();
+                                  return settings;
+                              }(),
+                              test::FakeHostSettings::plankAndXfdesktopSession()};
     bool m_loginItemEnabled = true;
     LoginItemSettings m_loginItem{std::make_unique<SwitchLoginItem>(&m_loginItemEnabled)};
     FakeRestoreAgent m_agent;
@@ -298,7 +307,8 @@ TEST_F(RestorerCompositionTest, ADockThatCannotBeRestoredKeepsTheAgentAndTheApp)
 {
     m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt); // so the agent step would really run
     ASSERT_TRUE(m_takeover.dock().hide());
-    m_domains.setSynchronizeFails(true);
+    for (const QString &setting : m_hostSettings->values.keys())
+        m_hostSettings->refused.insert(setting);
     makeBundle();
 
     auto restorer = makeRestorer();

@@ -5,11 +5,9 @@
 #include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopFolderGate.h"
-#include "desktop/takeover/SystemFileManagerPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "folders/FileManagerIconsPolicy.h"
 #include "foundation/Preferences.h"
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "support/FakeDesktopLayerDisplays.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -53,10 +51,8 @@ protected:
     }
 
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
-    FakePreferenceDomains m_domains;
-    SystemFileManagerPreferences m_preferences{m_domains};
     ProgramRelauncher m_relauncher = ProgramRelauncher::fileManager();
-    FileManagerDesktopController m_fileManager{m_preferences, m_relauncher,
+    FileManagerDesktopController m_fileManager{m_relauncher,
                                                FileManagerDesktopRecordStore(m_defaults)};
     test::FakeDesktopLayerDisplays m_displays;
     test::FakeDesktopItemStore m_store;

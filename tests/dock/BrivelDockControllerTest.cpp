@@ -6,7 +6,9 @@
 #include "foundation/ProgramRelauncher.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"
+#include "platform/hostdesktop/HostTakeover.h"
 #include "platform/preferences/FakePreferenceDomains.h"
+#include "support/FakeHostSettings.h"
 #include "support/FakePrompter.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -63,11 +65,17 @@ QVariantMap systemDockAppTile(const QString &path, const QString &label)
             {QStringLiteral("tile-data"), tileData}};
 }
 
+// Plank's hide mode, the desktop dock this test's session has.
+const HostSettingAddress kPlankHideMode{
+    HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+    QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-mode")};
+
 class BrivelDockControllerTest : public test::TestHomeTest
 {
 protected:
     BrivelDockControllerTest()
     {
+        m_systemDock.setHostTakeover(&m_dockHost);
         // The world the composition would report as on screen.
         m_controller.setCurrentWorldID([this] { return m_worldOnScreen; });
     }
@@ -108,22 +116,39 @@ protected:
         return controller;
     }
 
-    /// Leaves Apple's Dock hidden by an earlier run that recorded these values.
-    void leaveSystemDockHidden(std::optional<bool> originalAutohide)
+    /// Leaves the desktop's dock hidden by an earlier run that recorded the user's values.
+    void leaveSystemDockHidden()
     {
-        ASSERT_TRUE(SystemDockRecordStore(rig.defaults).save({originalAutohide, 0.5}));
-        m_domains.seed(dockDomain(), QStringLiteral("autohide"), true);
-        m_domains.seed(dockDomain(), QStringLiteral("autohide-delay"), 1000.0);
+        SystemDockController earlier(m_relauncher, SystemDockRecordStore(rig.defaults));
+        earlier.setHostTakeover(&m_dockHost);
+        ASSERT_TRUE(earlier.hide());
+        ASSERT_TRUE(earlier.isHiddenByBrivel());
     }
+    std::unique_ptr<SystemDockController> makeSystemDock()
+    {
+        auto systemDock = std::make_unique<SystemDockController>(
+            m_relauncher, SystemDockRecordStore(rig.defaults));
+        systemDock->setHostTakeover(&m_dockHost);
+        return systemDock;
+    }
+    QString plankHideMode() const { return m_settings.value(kPlankHideMode)->value; }
 
     QVariant stored(const QString &key) const { return rig.defaults.object(key); }
 
     DockModelRig rig{m_home.root()};
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_preferences{m_domains};
+    test::FakeHostSettings m_settings = [] {
+        test::FakeHostSettings settings;
+        settings.add(kPlankHideMode, {true, QStringLiteral("'intelligent'")},
+                     QStringLiteral("'intelligent'"));
+        return settings;
+    }();
+    HostTakeover m_dockHost{
+        m_settings,
+        {QStringLiteral("Plank's auto-hide"), {{kPlankHideMode, QStringLiteral("'auto'")}}}};
     ProgramRelauncher m_relauncher = ProgramRelauncher::dock();
-    SystemDockController m_systemDock{m_preferences, m_relauncher,
-                                      SystemDockRecordStore(rig.defaults)};
+    SystemDockController m_systemDock{m_relauncher, SystemDockRecordStore(rig.defaults)};
     bool m_setAsideFails = false;
     DockPinStore m_pinStore{rig.store.filePath(),
                             [this](const QString &path, QString *error) -> std::optional<QString> {
@@ -212,7 +237,7 @@ TEST_F(BrivelDockControllerTest, NothingIsPreparedWhereTheStartLeavesTheDockOffO
     EXPECT_TRUE(m_events.isEmpty());
 
     rig.defaults.set(BrivelDockController::enabledKey(), true);
-    leaveSystemDockHidden(false);
+    leaveSystemDockHidden();
     m_controller.prepareToStart();
     EXPECT_TRUE(m_events.isEmpty());
     EXPECT_FALSE(m_controller.isPreparing());
@@ -246,16 +271,15 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreTheSystemDoc
         for (const bool wasEnabled : {true, false}) {
             SCOPED_TRACE(testing::Message() << "restore " << restore << ", enabled " << wasEnabled);
             rig.defaults.set(BrivelDockController::enabledKey(), wasEnabled);
-            leaveSystemDockHidden(false);
-            SystemDockController systemDock(m_preferences, m_relauncher,
-                                            SystemDockRecordStore(rig.defaults));
+            leaveSystemDockHidden();
+            std::unique_ptr<SystemDockController> systemDock = makeSystemDock();
             BrivelDockController::Dependencies deps = dependencies();
-            deps.systemDock = &systemDock;
+            deps.systemDock = systemDock.get();
             BrivelDockController controller(deps);
             m_prompter.requests.clear();
             m_prompter.confirms = restore;
-            m_domains.clearLog();
             const int relaunches = m_relauncher.relaunchCount();
+            const int writes = m_settings.writes;
             test::LogCapture log;
 
             controller.start();
@@ -277,17 +301,17 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreTheSystemDoc
             EXPECT_EQ(stored(BrivelDockController::enabledKey()), !restore);
             EXPECT_EQ(controller.isEnabled(), !restore);
             if (restore) {
-                EXPECT_FALSE(systemDock.recordStore().load());
-                EXPECT_EQ(m_preferences.autohide(), false);
+                EXPECT_FALSE(systemDock->recordStore().load());
+                EXPECT_EQ(plankHideMode(), QStringLiteral("'intelligent'"));
                 EXPECT_EQ(m_relauncher.relaunchCount(), relaunches + 1);
             } else {
                 // Still hidden under the old record: nothing written, no restart.
-                EXPECT_TRUE(systemDock.recordStore().load());
-                EXPECT_TRUE(m_domains.writes().isEmpty());
+                EXPECT_TRUE(systemDock->recordStore().load());
+                EXPECT_EQ(m_settings.writes, writes);
                 EXPECT_EQ(m_relauncher.relaunchCount(), relaunches);
                 controller.tearDownDock();
+                systemDock->restore();
             }
-            SystemDockRecordStore(rig.defaults).remove();
         }
     }
 }
@@ -295,28 +319,26 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreTheSystemDoc
 TEST_F(BrivelDockControllerTest, AQuitWhileTheLeftoverRecordsQuestionIsOpenSetsNothingUp)
 {
     rig.defaults.set(BrivelDockController::enabledKey(), true);
-    leaveSystemDockHidden(false);
-    SystemDockController systemDock(m_preferences, m_relauncher,
-                                    SystemDockRecordStore(rig.defaults));
+    leaveSystemDockHidden();
+    std::unique_ptr<SystemDockController> systemDock = makeSystemDock();
     BrivelDockController::Dependencies deps = dependencies();
-    deps.systemDock = &systemDock;
+    deps.systemDock = systemDock.get();
     BrivelDockController controller(deps);
     m_prompter.quitting = true;
-    m_domains.clearLog();
+    const int writes = m_settings.writes;
 
     controller.start();
 
     EXPECT_FALSE(controller.isEnabled()) << "no Dock made on the way out";
     EXPECT_EQ(stored(BrivelDockController::enabledKey()), true) << "the user's switch as it was";
-    EXPECT_TRUE(systemDock.recordStore().load())
+    EXPECT_TRUE(systemDock->recordStore().load())
         << "the quit gives the system dock back, not the question";
-    EXPECT_TRUE(m_domains.writes().isEmpty());
-    SystemDockRecordStore(rig.defaults).remove();
+    EXPECT_EQ(m_settings.writes, writes);
 }
 
 TEST_F(BrivelDockControllerTest, AFailingHideLeavesTheDockOff)
 {
-    m_domains.setSynchronizeFails(true);
+    m_settings.refused.insert(kPlankHideMode.describe());
     rig.defaults.set(BrivelDockController::consentedKey(), true);
     test::LogCapture log;
 
@@ -459,6 +481,10 @@ TEST_P(BrivelDockDerivedMode, FollowsTheSystemDockUntilAModeIsStored)
     controller->setEnabledByUser(true);
     EXPECT_EQ(stored(BrivelDockController::visibilityKey()), QStringLiteral("sometimes"));
     controller->tearDownDock();
+    // The hide the first start made (where no record was left) is given back, so the second
+    // starts from the same record or none.
+    if (!c.recordedAutohide)
+        m_systemDock.restore();
 
     // Without a stored mode the first start stores the derived one and hands it to the windows.
     rig.defaults.remove(BrivelDockController::visibilityKey());

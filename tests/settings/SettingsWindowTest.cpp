@@ -358,8 +358,14 @@ TEST_F(DockSectionTest, TheSwitchAndPickersWriteThroughTheirOwners)
     Q_EMIT visibility->activated(1);
     EXPECT_EQ(m_dock.mode, DockVisibilityMode::AutoHide);
     EXPECT_EQ(visibility->currentText(), QStringLiteral("Yield to Windows"));
-    EXPECT_TRUE(m_section.group()->findChild<QLabel *>(QStringLiteral("footer"))->text()
-                == BrivelDockSection::footerText);
+    // No desktop dock in this test: the footer never says one is hidden.
+    const QString footer = m_section.group()->findChild<QLabel *>(QStringLiteral("footer"))->text();
+    EXPECT_EQ(footer, BrivelDockSection::footerTextFor(QString()));
+    EXPECT_FALSE(footer.contains(QStringLiteral("is hidden")));
+    EXPECT_TRUE(footer.contains(QStringLiteral("hides nothing")));
+    const QString withPlank = BrivelDockSection::footerTextFor(QStringLiteral("Plank's auto-hide"));
+    EXPECT_TRUE(withPlank.contains(QStringLiteral("is hidden while the Brivel Dock is on")));
+    EXPECT_TRUE(withPlank.contains(QStringLiteral("Brivel turns on Plank's auto-hide.")));
 }
 
 TEST_F(DockSectionTest, ShowingTheGroupReadsAccessibilityAgainAndPlacesTheMinimizedRows)

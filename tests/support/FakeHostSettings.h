@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/HostSetting.h"
 
 #include <QMap>
 #include <QSet>
+
+#include <memory>
 
 namespace brivel::test {
 
@@ -49,6 +52,29 @@ public:
         return std::nullopt;
     }
     QStringList xfconfProperties(const QString &, const QString &) override { return {}; }
+
+    /// A session running Plank and xfdesktop, with the settings Brivel takes over in each at the
+    /// user's values: a desktop whose dock and desktop icons are found.
+    static HostDesktopSession plankAndXfdesktopSession()
+    {
+        HostDesktopSession session;
+        session.programs = {QStringLiteral("plank"), QStringLiteral("xfdesktop")};
+        return session;
+    }
+    static std::unique_ptr<FakeHostSettings> plankAndXfdesktop()
+    {
+        auto settings = std::make_unique<FakeHostSettings>();
+        const QString plank = QStringLiteral("net.launchpad.plank.dock.settings");
+        const QString dock1 = QStringLiteral("/net/launchpad/plank/docks/dock1/");
+        settings->add({HostBackend::GSettings, plank, dock1, QStringLiteral("hide-mode")},
+                      {false, QStringLiteral("'intelligent'")}, QStringLiteral("'intelligent'"));
+        settings->add({HostBackend::GSettings, plank, dock1, QStringLiteral("unhide-delay")},
+                      {false, QStringLiteral("0")}, QStringLiteral("0"));
+        settings->add({HostBackend::Xfconf, QStringLiteral("xfce4-desktop"), QString(),
+                       QStringLiteral("/desktop-icons/style")},
+                      {true, QStringLiteral("int32 2")});
+        return settings;
+    }
 };
 
 } // namespace brivel::test

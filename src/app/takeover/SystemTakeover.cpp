@@ -20,13 +20,11 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
                                const HostDesktopSession &session)
     : m_defaults(defaults)
     , m_dockPreferences(domains)
-    , m_fileManagerPreferences(domains)
     , m_hostSettings(std::move(hostSettings))
-    , m_dock(std::make_unique<SystemDockController>(m_dockPreferences, m_dockRelauncher,
-                                                    SystemDockRecordStore(defaults)))
+    , m_dock(
+          std::make_unique<SystemDockController>(m_dockRelauncher, SystemDockRecordStore(defaults)))
     , m_fileManager(std::make_unique<FileManagerDesktopController>(
-          m_fileManagerPreferences, m_fileManagerRelauncher,
-          FileManagerDesktopRecordStore(defaults)))
+          m_fileManagerRelauncher, FileManagerDesktopRecordStore(defaults)))
 {
     m_dockHost = std::make_unique<HostTakeover>(*m_hostSettings,
                                                 HostDesktop::dockPlan(session, *m_hostSettings));

@@ -6,7 +6,6 @@
 #include "dock/takeover/SystemDockController.h"
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
-#include "desktop/takeover/SystemFileManagerPreferences.h"
 #include "platform/hostdesktop/HostDesktop.h"
 
 #include <memory>
@@ -57,7 +56,6 @@ private:
     Preferences &m_defaults;
     SystemDockPreferences m_dockPreferences;
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
-    SystemFileManagerPreferences m_fileManagerPreferences;
     ProgramRelauncher m_fileManagerRelauncher = ProgramRelauncher::fileManager();
     std::unique_ptr<HostSettings> m_hostSettings;
     std::unique_ptr<HostTakeover> m_dockHost;

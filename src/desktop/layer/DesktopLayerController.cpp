@@ -26,7 +26,6 @@ DesktopLayerController::DesktopLayerController(DesktopLayerDisplays &coordinator
     , m_fileManager(fileManager)
     , m_fileManagerIcons(fileManagerIcons)
     , m_defaults(defaults)
-    , m_fileManagerSettings(defaults)
     , m_choices(defaults)
     , m_showsFileManagerDesktopIcons(defaults.boolValue(ShowsOwnIconsKey))
 {
@@ -73,11 +72,8 @@ void DesktopLayerController::start(bool readDesktopNow)
 
     if (m_fileManagerIcons)
         m_fileManagerIcons->setLayerVisible(visible);
-    if (m_fileManager) {
+    if (m_fileManager)
         m_fileManager->restore();
-        if (!m_fileManagerSettings.load())
-            m_fileManager->reviveOrphaned();
-    }
 }
 
 void DesktopLayerController::prepareToStart()

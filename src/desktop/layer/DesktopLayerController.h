@@ -120,7 +120,6 @@ private:
     FileManagerDesktopController *m_fileManager;
     FileManagerIconsPolicy *m_fileManagerIcons;
     Preferences &m_defaults;
-    FileManagerDesktopRecordStore m_fileManagerSettings;
     DesktopLayerChoices m_choices;
     std::function<void(bool)> m_onVisibilityChange;
     std::optional<QString> m_shownWorldID;

@@ -10,24 +10,23 @@
 
 namespace brivel {
 
-class FileManagerPreferencesAccessing;
 class HostTakeover;
 class ProgramRelaunching;
 
 /// Hides the file manager's own desktop icons while Brivel's desktop layer shows the Desktop, and
-/// gives the user's settings back afterwards: those of the session's file manager (through its
-/// HostTakeover), else the stand-in "CreateDesktop". The record in the user defaults is the memory,
-/// across launches and crashes, that the icons are hidden by Brivel. Main thread.
+/// gives the user's settings back afterwards: those of the session's file manager, through its
+/// HostTakeover. Where no program drawing desktop icons is found nothing is turned off or
+/// recorded. The record in the user defaults is the memory, across launches and crashes, that the
+/// icons are hidden by Brivel. Main thread.
 ///
-/// The preferences and the relauncher are not owned and must outlive the controller.
+/// The relauncher is not owned and must outlive the controller.
 class FileManagerDesktopController final : public QObject
 {
     Q_OBJECT
 public:
     /// Starts hidden when the store holds a record (a damaged one too). The file manager is taken
-    /// to draw its icons unless a record exists or "CreateDesktop" reads false.
-    FileManagerDesktopController(FileManagerPreferencesAccessing &preferences,
-                                 ProgramRelaunching &relauncher,
+    /// to draw its icons unless a record exists (until setHostTakeover says none was found).
+    FileManagerDesktopController(ProgramRelaunching &relauncher,
                                  FileManagerDesktopRecordStore recordStore,
                                  QObject *parent = nullptr);
     ~FileManagerDesktopController() override;
@@ -51,38 +50,34 @@ public:
         m_onDrawsIconsChange = std::move(action);
     }
 
-    /// Records the current value and turns the file manager's icons off. Does nothing when already
-    /// hidden; changes nothing when the record cannot be written.
+    /// Records the current values and turns the file manager's icons off. Does nothing when
+    /// already hidden; changes nothing when the record cannot be written; records nothing where
+    /// no program drawing desktop icons was found.
     void hide();
-    /// Writes the recorded value back and deletes the record once it verified; keeps the record
-    /// for a later attempt when it did not. Without a record, repairs an orphaned false.
+    /// Writes the recorded values back and deletes the record once they verified; keeps what is
+    /// left to give back for a later attempt.
     void restore();
-    /// For the file manager's icons found off with no record: turns them back on only when the
-    /// false is Brivel's own (its marker is set); a false the user chose is left alone.
-    void reviveOrphaned();
 
     /// The session file manager's own desktop icons, when it draws them (`host` must outlive
-    /// the controller). With a plan found, hide turns those off instead of the stand-in
-    /// preference; a record of them is given back through its settings whatever runs now.
-    /// Without a plan found, nothing but Brivel draws desktop icons (`fileManagerDrawsIcons` false).
+    /// the controller). With a plan found, hide turns those off; a record of them is given back
+    /// through its settings whatever runs now. Without a plan found, nothing but Brivel draws
+    /// desktop icons (`fileManagerDrawsIcons` false). A record an earlier version left of a
+    /// stand-in (no setting of this computer in it) is forgotten here.
     void setHostTakeover(HostTakeover *host);
     HostTakeover *hostTakeover() const { return m_host; }
-
-    /// Writes the value (none removes the key) and reads it back, up to two attempts. True when
-    /// an attempt's read-back matched.
-    bool writeCreateDesktop(std::optional<bool> value);
 
 Q_SIGNALS:
     void isHiddenByBrivelChanged(bool hidden);
     void fileManagerDrawsIconsChanged(bool draws);
 
 private:
-    /// Whether icons are drawn when the setting says `on`: never without a program found.
-    bool drawsWhenOn(bool on) const;
+    /// Whether the file manager draws icons while Brivel hides nothing: never without a program
+    /// found.
+    bool drawsWhenShown() const;
     void hideOnHost();
     void restoreOnHost(FileManagerDesktopRecord record);
+    void forgetRecordOfNothing();
 
-    FileManagerPreferencesAccessing &m_preferences;
     ProgramRelaunching &m_relauncher;
     FileManagerDesktopRecordStore m_recordStore;
     std::function<void()> m_onHiddenChange;

@@ -14,8 +14,6 @@ const QLatin1String HostKey("host");
 } // namespace
 
 const QString FileManagerDesktopRecordStore::RecordKey = QStringLiteral("finderDesktop.record");
-const QString FileManagerDesktopRecordStore::WroteFalseKey = QStringLiteral(
-    "finderDesktop.wroteFalse");
 
 QJsonObject FileManagerDesktopRecord::toJson() const
 {
@@ -85,20 +83,6 @@ bool FileManagerDesktopRecordStore::save(const FileManagerDesktopRecord &record)
 void FileManagerDesktopRecordStore::remove()
 {
     m_defaults->remove(RecordKey);
-}
-
-bool FileManagerDesktopRecordStore::brivelWroteFalse() const
-{
-    const QVariant marker = m_defaults->object(WroteFalseKey);
-    return marker.typeId() == QMetaType::Bool && marker.toBool();
-}
-
-void FileManagerDesktopRecordStore::setBrivelWroteFalse(bool wrote)
-{
-    if (wrote)
-        m_defaults->set(WroteFalseKey, true);
-    else
-        m_defaults->remove(WroteFalseKey);
 }
 
 } // namespace brivel

@@ -36,14 +36,10 @@ struct FileManagerDesktopRecord
 /// Keeps the record in the app's user defaults under "finderDesktop.record" as Data holding the
 /// record's JSON. While a record exists, the file manager's icons are hidden by Brivel and must be
 /// given back. The defaults must outlive the store.
-///
-/// Also keeps the marker "finderDesktop.wroteFalse": set while a false in "CreateDesktop" is
-/// Brivel's own doing, so that a false the user chose is never taken for one Brivel left behind.
 class FileManagerDesktopRecordStore
 {
 public:
-    static const QString RecordKey;     // "finderDesktop.record"
-    static const QString WroteFalseKey; // "finderDesktop.wroteFalse"
+    static const QString RecordKey; // "finderDesktop.record"
 
     explicit FileManagerDesktopRecordStore(Preferences &defaults);
 
@@ -54,9 +50,6 @@ public:
     /// record is left behind.
     bool save(const FileManagerDesktopRecord &record);
     void remove();
-
-    bool brivelWroteFalse() const;
-    void setBrivelWroteFalse(bool wrote); // false removes the marker
 
 private:
     Preferences *m_defaults;

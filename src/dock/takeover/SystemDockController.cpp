@@ -2,37 +2,18 @@
 #include "dock/takeover/SystemDockController.h"
 
 #include "platform/preferences/PreferenceValues.h"
-#include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
 #include "platform/hostdesktop/HostTakeover.h"
 #include "platform/workspace/Workspace.h"
 
-#include <QLocale>
 #include <QUrl>
 
 #include <cmath>
 
 namespace brivel {
 namespace {
-
-// Long enough that the Dock never slides in while Brivel's own Dock is on.
-constexpr double kHiddenDelay = 1000.0;
-
-QString describe(std::optional<bool> value)
-{
-    if (!value)
-        return QStringLiteral("nil");
-    return *value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString describe(std::optional<double> value)
-{
-    if (!value)
-        return QStringLiteral("nil");
-    return QString::number(*value, 'g', QLocale::FloatingPointShortest);
-}
 
 // An integer as the Dock stores it; a whole double counts too, any other value does not.
 std::optional<qint64> integerValue(const QVariant &value)
@@ -122,11 +103,9 @@ std::optional<DockPin> readTile(const QVariantMap &tile, DockPinKind kind)
 
 } // namespace
 
-SystemDockController::SystemDockController(SystemDockPreferencesAccessing &preferences,
-                                           ProgramRelaunching &relauncher,
+SystemDockController::SystemDockController(ProgramRelaunching &relauncher,
                                            SystemDockRecordStore recordStore, QObject *parent)
     : QObject(parent)
-    , m_preferences(&preferences)
     , m_relauncher(&relauncher)
     , m_recordStore(recordStore)
     , m_isHiddenByBrivel(m_recordStore.load().has_value())
@@ -134,6 +113,16 @@ SystemDockController::SystemDockController(SystemDockPreferencesAccessing &prefe
 }
 
 SystemDockController::~SystemDockController() = default;
+
+void SystemDockController::setHostTakeover(HostTakeover *host)
+{
+    m_host = host;
+    // An earlier version recorded a stand-in that no dock here reads: nothing is hidden under it,
+    // so no question is asked about it and no restore helper kept for it.
+    if (const std::optional<SystemDockRecord> record = m_recordStore.load();
+        record && record->host.isEmpty() && !record->isDamaged)
+        forgetRecordOfNothing();
+}
 
 void SystemDockController::setOnHiddenChange(std::function<void()> action)
 {
@@ -149,52 +138,17 @@ void SystemDockController::setHiddenByBrivel(bool hidden)
 bool SystemDockController::hide()
 {
     // A record left by an earlier hide (perhaps before a crash) already holds the user's values;
-    // recording again would record our own 1000 s delay as theirs.
+    // recording again would record our own values as theirs.
     if (m_recordStore.load()) {
         setHiddenByBrivel(true);
         return true;
     }
     if (m_host && m_host->isFound())
         return hideOnHost();
-
-    const SystemDockRecord record{m_preferences->autohide(), m_preferences->autohideDelay()};
-    if (!m_recordStore.save(record)) {
-        qCWarning(lcDock).noquote()
-            << QStringLiteral("Could not record the Dock's settings; not changing them");
-        return false;
-    }
-    // The way back (the restore agent) is set up as soon as the record is on disk, before any
-    // value changes: a crash between two writes must still find it.
-    setHiddenByBrivel(true);
-
-    // The delay is only worth writing once auto-hide itself took.
-    const bool written = m_preferences->setAutohide(true)
-                         && m_preferences->setAutohideDelay(kHiddenDelay);
-    if (written) {
-        const QString line =
-            QStringLiteral("Hid the system's dock (original autohide: %1, delay: %2)")
-                .arg(describe(record.originalAutohide), describe(record.originalAutohideDelay));
-        qCInfo(lcDock).noquote() << line;
-        m_relauncher->relaunch();
-        return true;
-    }
-
-    qCWarning(lcDock).noquote() << QStringLiteral(
-        "The Dock's settings did not change; putting back what was written");
-    // Both writes are always made, so a failed first one does not leave the second undone.
-    const bool autohideBack = m_preferences->setAutohide(record.originalAutohide);
-    const bool delayBack = m_preferences->setAutohideDelay(record.originalAutohideDelay);
-    if (autohideBack && delayBack) {
-        m_recordStore.remove();
-        setHiddenByBrivel(false);
-        return false;
-    }
-    // The Dock may now hold our values rather than the user's. Deleting the record would lose the
-    // user's settings for good, so it stays: quitting, "Restore This Computer…" and the restore agent
-    // retry from it. The flag follows the record, which keeps the restore agent registered.
-    qCWarning(lcDock).noquote() << QStringLiteral(
-        "Could not restore the Dock's settings; will retry next time");
-    return false;
+    // Nothing to hide and nothing to give back later: no record, so no restore helper either.
+    qCInfo(lcDock).noquote() << QStringLiteral(
+        "No dock or panel of the desktop was found; nothing of it is hidden");
+    return true;
 }
 
 void SystemDockController::restore()
@@ -208,19 +162,17 @@ void SystemDockController::restore()
         restoreOnHost(std::move(*record));
         return;
     }
+    forgetRecordOfNothing();
+}
 
-    const bool autohideBack = m_preferences->setAutohide(record->originalAutohide);
-    const bool delayBack = m_preferences->setAutohideDelay(record->originalAutohideDelay);
-    if (!autohideBack || !delayBack) {
-        // The record is the only copy of the user's values: keep it for the next attempt.
-        qCWarning(lcDock).noquote()
-            << QStringLiteral("Could not restore the Dock's settings; will retry next time");
-        return;
-    }
+void SystemDockController::forgetRecordOfNothing()
+{
+    // A record that names no setting of this computer's dock (an earlier version's, or one
+    // damaged where no dock is found) has nothing to give back.
     m_recordStore.remove();
     setHiddenByBrivel(false);
-    qCInfo(lcDock).noquote() << QStringLiteral("Restored the system's dock");
-    m_relauncher->relaunch();
+    qCInfo(lcDock).noquote() << QStringLiteral(
+        "Forgot a record of the dock that named nothing on this computer");
 }
 
 bool SystemDockController::hideOnHost()

@@ -13,21 +13,18 @@ namespace brivel {
 
 class HostTakeover;
 class ProgramRelaunching;
-class SystemDockPreferencesAccessing;
 
-/// Hides the system's dock or panels while the Brivel Dock is on, by turning on their own
-/// auto-hide (with a 1000 s delay where they have one) after recording the user's values, and
-/// gives them back: the session desktop's dock or panels through its HostTakeover (Plank, Dash to
-/// Dock, Xfce's and MATE's panels, …), else the stand-in preferences. The record's presence is
-/// what `isHiddenByBrivel` mirrors, across launches too. Main thread; `preferences` and
-/// `relauncher` must outlive the controller.
+/// Hides the session desktop's own dock or panels while the Brivel Dock is on, through its
+/// HostTakeover (Plank, Dash to Dock, Xfce's and MATE's panels, …), by turning on their own
+/// auto-hide after recording the user's values, and gives them back. Where no such dock is found
+/// nothing is hidden or recorded. The record's presence is what `isHiddenByBrivel` mirrors, across
+/// launches too. Main thread; `relauncher` must outlive the controller.
 class SystemDockController final : public QObject
 {
     Q_OBJECT
 public:
     /// Starts hidden when the store already holds a record (a damaged one counts).
-    SystemDockController(SystemDockPreferencesAccessing &preferences,
-                         ProgramRelaunching &relauncher, SystemDockRecordStore recordStore,
+    SystemDockController(ProgramRelaunching &relauncher, SystemDockRecordStore recordStore,
                          QObject *parent = nullptr);
     ~SystemDockController() override;
 
@@ -41,19 +38,21 @@ public:
     void setOnHiddenChange(std::function<void()> action);
 
     /// The session desktop's own dock or panels, when it has them (`host` must outlive the
-    /// controller). With a plan found, hide takes over those settings instead of the stand-in
-    /// preferences; a record of them is given back through its settings whatever runs now.
-    void setHostTakeover(HostTakeover *host) { m_host = host; }
+    /// controller). With a plan found, hide takes over those settings; a record of them is given
+    /// back through its settings whatever runs now. A record an earlier version left of a stand-in
+    /// (no setting of this computer in it) is forgotten here.
+    void setHostTakeover(HostTakeover *host);
     HostTakeover *hostTakeover() const { return m_host; }
 
-    /// Records the Dock's auto-hide values, turns auto-hide on with a 1000 s delay and restarts
-    /// the Dock. True when the Dock is hidden by Brivel afterwards, also when it already was (then
-    /// nothing is written). False when recording or writing failed; the written values are then
-    /// put back, and the record is kept (and the Dock counted as hidden) only if that failed too.
+    /// Records the desktop dock's values and hides it. True when the Brivel Dock may be on
+    /// afterwards: the desktop's dock is hidden by Brivel (also when it already was; then nothing
+    /// is written), or none was found, when nothing is hidden or recorded. False when recording or
+    /// writing failed; the written values are then put back, and the record is kept (and the dock
+    /// counted as hidden) only if that failed too.
     bool hide();
-    /// Writes the recorded values back (an absent one removes its key), deletes the record and
-    /// restarts the Dock. Without a record only clears the flag. When a write fails the record and
-    /// the flag stay for the next attempt.
+    /// Writes the recorded values back (an unset one is unset again) and deletes the record.
+    /// Without a record only clears the flag. When a write fails the record and the flag stay for
+    /// the next attempt.
     void restore();
 
     /// The system dock's pinned apps and folders ("persistent-apps" / "persistent-others" of the
@@ -69,8 +68,8 @@ private:
     void setHiddenByBrivel(bool hidden);
     bool hideOnHost();
     void restoreOnHost(SystemDockRecord record);
+    void forgetRecordOfNothing();
 
-    SystemDockPreferencesAccessing *m_preferences;
     ProgramRelaunching *m_relauncher;
     SystemDockRecordStore m_recordStore;
     std::function<void()> m_onHiddenChange;

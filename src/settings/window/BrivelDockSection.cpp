@@ -17,23 +17,28 @@
 
 namespace brivel {
 
-const QString BrivelDockSection::footerText = QStringLiteral(
-    "A themed Dock that matches your look. Yield to Windows slides it away while a window covers "
-    "it and back when the desktop is clear or you point at the bottom edge; Always on Top keeps "
-    "it on screen.\n\n"
-    "New worlds start with the default app icon style. A wish that asks for real or tinted "
-    "icons, or a world's own choice (right-click a dock icon › Options), wins; existing worlds "
-    "keep theirs.\n\n"
-    "In both, your desktop's own dock or panel is hidden while the Brivel Dock is on: if it stayed "
-    "underneath, its labels would show on top of the Brivel Dock. Because of that, the bottom "
-    "strip is no longer kept free, so windows you stretch to fill the screen can reach under the "
-    "Brivel Dock. Turning it off or quitting Brivel puts your own dock back exactly as it was.");
-
 QString BrivelDockSection::footerTextFor(const QString &hostDockName)
 {
+    const QString themedDock = QStringLiteral(
+        "A themed Dock that matches your look. Yield to Windows slides it away while a window "
+        "covers it and back when the desktop is clear or you point at the bottom edge; Always on "
+        "Top keeps it on screen.\n\n"
+        "New worlds start with the default app icon style. A wish that asks for real or tinted "
+        "icons, or a world's own choice (right-click a dock icon › Options), wins; existing worlds "
+        "keep theirs.\n\n");
     if (hostDockName.isEmpty())
-        return footerText;
-    return footerText + QStringLiteral(" On this computer, Brivel turns on %1.").arg(hostDockName);
+        return themedDock
+               + QStringLiteral("No dock or panel of this computer's desktop was found, so the "
+                                "Brivel Dock hides nothing of it.");
+    return themedDock
+           + QStringLiteral(
+                 "In both, your desktop's own dock or panel is hidden while the Brivel Dock is on: "
+                 "if it stayed underneath, its labels would show on top of the Brivel Dock. "
+                 "Because of that, the bottom strip is no longer kept free, so windows you stretch "
+                 "to fill the screen can reach under the Brivel Dock. Turning it off or quitting "
+                 "Brivel puts your own dock back exactly as it was. On this computer, Brivel turns "
+                 "on %1.")
+                 .arg(hostDockName);
 }
 
 BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock, AppIconStylePreference &iconStyle,

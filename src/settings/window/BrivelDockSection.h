@@ -27,9 +27,8 @@ class BrivelDockSection final : public QWidget
 {
     Q_OBJECT
 public:
-    static const QString footerText;
     /// The footer, naming what is hidden of the desktop's own dock ("Plank's auto-hide") when
-    /// one was found; footerText when `hostDockName` is empty.
+    /// one was found, and saying that nothing is when `hostDockName` is empty.
     static QString footerTextFor(const QString &hostDockName);
 
     BrivelDockSection(BrivelDockControlling &dock, AppIconStylePreference &iconStyle,
