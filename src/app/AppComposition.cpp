@@ -6,7 +6,6 @@
 #include "dock/takeover/SystemDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
-#include "foundation/ProgramRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
 #include "dock/takeover/SystemDockController.h"
 #include "desktop/layer/DesktopLayerController.h"
@@ -22,7 +21,6 @@
 #include "onboarding/launch/LaunchSetup.h"
 
 #include <QPointer>
-#include <QUrl>
 
 namespace brivel::AppComposition {
 
@@ -51,9 +49,7 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
     SystemTakeover *takeover = &parts.takeover;
     Preferences *defaults = &parts.defaults;
     LoginItemSettings *loginItem = &parts.loginItem;
-    PreferenceDomains *domains = &parts.domains;
     RestoreHelperService *restoreAgent = &parts.restoreAgent;
-    const QUrl bundleUrl = QUrl::fromLocalFile(parts.bundlePath);
 
     SystemRestoreSteps restore;
     restore.restoreSystemDock = [takeover, dock = QPointer(parts.dock)] {
@@ -100,9 +96,9 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
 
     UninstallSteps uninstall;
     uninstall.removeLoginItem = [loginItem] { loginItem->setEnabled(false); };
-    uninstall.removeDockTile = [domains, bundleUrl, identifier = parts.bundleIdentifier] {
-        ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        SystemDockPin::removeFromSystemDock(*domains, bundleUrl, identifier, relauncher);
+    uninstall.removeDockTile = [takeover, bundlePath = parts.bundlePath,
+                                identifier = parts.bundleIdentifier] {
+        SystemDockPin::removeFromSystemDock(takeover->dockLaunchers(), bundlePath, identifier);
     };
     uninstall.removeDesktopShortcut = [setup = QPointer(parts.launchSetup)] {
         if (setup)

@@ -133,10 +133,9 @@ struct RestorerParts
     SystemTakeover &takeover;
     Preferences &defaults;
     LoginItemSettings &loginItem;
-    PreferenceDomains &domains; // the system Dock's, for the app's own tile
     RestoreHelperService &restoreAgent;
     ConfirmationPrompting &prompter;
-    QString bundlePath; // the app's desktop entry: its Dock tile points here, the Trash takes it
+    QString bundlePath; // the app's desktop entry: its dock launcher names it, the Trash takes it
     QString bundleIdentifier;
     /// Where the bundle goes: the app passes UserTrash (which stops a hosted run), tests a
     /// FreedesktopTrash in their temporary home.

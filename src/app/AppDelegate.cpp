@@ -11,7 +11,6 @@
 #include "app/takeover/CrashRestoreHelper.h"
 #include "desktop/takeover/FileManagerDesktopController.h"
 #include "dock/takeover/SystemDockController.h"
-#include "foundation/ProgramRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/layer/DesktopLayerController.h"
@@ -121,13 +120,10 @@ void AppDelegate::prepareDesktop()
     CrashRestoreHelper::removeLegacyAgentFile();
     updateRestoreAgent();
 
-    // Run from another place than last time: the app's tile in the system Dock follows it.
-    if (env.launch && env.launch->runAtLaunch()) {
-        ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        SystemDockPin::repointSystemDockTile(m_parts.system->domains,
-                                             QUrl::fromLocalFile(m_parts.system->appPath),
-                                             m_parts.bundleIdentifier, relauncher);
-    }
+    // Run from another place than last time: the app's launcher in the desktop's dock follows.
+    if (env.launch && env.launch->runAtLaunch())
+        SystemDockPin::repointSystemDockTile(m_parts.system->takeover.dockLaunchers(),
+                                             m_parts.system->appPath, m_parts.bundleIdentifier);
     // The desktop, its clock and the Dock draw their first frames in the current world's style,
     // not the starting look, while its painting is still being read.
     if (env.themeController)
@@ -209,12 +205,15 @@ void AppDelegate::welcomeFinished()
     if (layer && layer->isStarted())
         layer->folderGate().askAndRead();
     LaunchSetup *launch = m_parts.environment.launch;
-    if (launch && launch->isInApplicationsFolder()) {
-        ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        SystemDockPin::pinInSystemDock(m_parts.system->domains,
-                                       QUrl::fromLocalFile(m_parts.system->appPath),
-                                       m_parts.bundleIdentifier, relauncher);
-    }
+    // Only an installed entry can be pinned: a dock's launcher of a build folder's program
+    // would be gone with the folder.
+    if (launch && launch->isInApplicationsFolder())
+        SystemDockPin::pinInSystemDock(m_parts.system->takeover.dockLaunchers(),
+                                       m_parts.system->appPath, m_parts.bundleIdentifier);
+    else if (launch)
+        qCInfo(lcDock).noquote() << QStringLiteral(
+            "Brivel's desktop entry is not installed among the applications; it was not pinned "
+            "in the desktop's own dock");
     reopen();
 }
 
@@ -314,9 +313,9 @@ SystemRestorer &AppDelegate::restorer()
         const AppEnvironment &env = m_parts.environment;
         const EnvironmentSystem &system = *m_parts.system;
         m_restorer = AppComposition::makeRestorer(
-            {system.takeover, *m_parts.defaults, *env.loginItem, system.domains,
-             system.restoreAgent, system.prompter, system.appPath, m_parts.bundleIdentifier,
-             system.trash, m_parts.quit, env.brivelDock, env.layerController,
+            {system.takeover, *m_parts.defaults, *env.loginItem, system.restoreAgent,
+             system.prompter, system.appPath, m_parts.bundleIdentifier, system.trash, m_parts.quit,
+             env.brivelDock, env.layerController,
              env.areas ? env.areas->fileManagerIcons.data() : nullptr, env.launch},
             this);
     }

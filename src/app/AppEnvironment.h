@@ -47,7 +47,7 @@ struct WorldAreas;
 struct EnvironmentSystem
 {
     SystemTakeover &takeover;
-    PreferenceDomains &domains; // the system's preference domains (symbolic hot keys, Dock tile)
+    PreferenceDomains &domains; // the system's preference domains (symbolic hot keys, Show Desktop)
     RestoreHelperService &restoreAgent;
     Trashing &trash; // where "Uninstall Brivel…" puts the app
     ConfirmationPrompting &prompter;

@@ -7,7 +7,6 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/X11HotKeyRegistrar.h"
-#include "dock/takeover/SystemDockPin.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
@@ -26,7 +25,6 @@
 #include "support/X11TestServer.h"
 
 #include <QApplication>
-#include <QVariantList>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -124,6 +122,7 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
 {
     AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("-BrivelLaunchWish"),
                                  QStringLiteral("a misty garden")});
+    test::LogCapture log;
     app.launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
 
@@ -141,14 +140,10 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
     EXPECT_EQ(app.welcome().window(), nullptr);
     EXPECT_EQ(m_presented, 1);
     EXPECT_TRUE(layer->folderGate().isReading());
-    // Installed among the applications, the app is pinned in the system Dock at the welcome's end.
-    const QVariantList tiles =
-        m_domains.copyValue(QStringLiteral("com.apple.dock"), QStringLiteral("persistent-apps"))
-            .toList();
-    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const QVariant &tile) {
-        return SystemDockPin::tileHasBundleIdentifier(tile,
-                                                      QStringLiteral("com.quillforge.brivel"));
-    }));
+    // Installed among the applications, the app is pinned at the welcome's end in the desktop's
+    // own dock: here openbox alone, which has none.
+    EXPECT_TRUE(log.contains(QStringLiteral("Found no dock that keeps a list of launchers"),
+                             QStringLiteral("Dock")));
     app.tearDown();
 }
 

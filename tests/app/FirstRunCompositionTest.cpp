@@ -390,7 +390,6 @@ TEST_F(FirstRunCompositionTest, RestoringTheSystemGivesEverythingBackAndHidesThe
         .takeover = m_takeover,
         .defaults = m_defaults,
         .loginItem = loginItem,
-        .domains = m_domains,
         .restoreAgent = agent,
         .prompter = prompter,
         .bundlePath = m_home.root() + QStringLiteral("/apps/com.quillforge.brivel.desktop"),

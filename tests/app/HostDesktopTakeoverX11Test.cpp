@@ -75,14 +75,8 @@ protected:
     {
         const QString entry = test::HostDesktopScreen::writeMagentaLauncher(
             m_services->home() + QStringLiteral("/.local/share/applications"));
-        const QString launchers = m_services->configHome()
-                                  + QStringLiteral("/plank/dock1/launchers");
-        QDir(launchers).removeRecursively();
-        QDir().mkpath(launchers);
-        QFile item(launchers + QStringLiteral("/magenta.dockitem"));
-        item.open(QIODevice::WriteOnly);
-        item.write(
-            QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1\n").arg(entry).toUtf8());
+        test::HostDesktopScreen::writeOnlyPlankLauncher(*m_services, QStringLiteral("magenta"),
+                                                        entry);
     }
 
     static void shot(const QString &name)

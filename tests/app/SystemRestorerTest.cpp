@@ -189,7 +189,6 @@ protected:
             .takeover = m_takeover,
             .defaults = m_defaults,
             .loginItem = m_loginItem,
-            .domains = m_domains,
             .restoreAgent = m_agent,
             .prompter = m_prompter,
             .bundlePath = m_bundlePath,
@@ -251,11 +250,17 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
 {
     ASSERT_TRUE(m_takeover.dock().hide());
     m_defaults.set(QStringLiteral("desktopLayer.userHiddenForWorld"), true);
-    const QVariantMap tileData{
-        {QStringLiteral("bundle-identifier"), QStringLiteral("com.quillforge.brivel")}};
-    const QVariantMap ours{{QStringLiteral("tile-type"), QStringLiteral("file-tile")},
-                           {QStringLiteral("tile-data"), tileData}};
-    m_domains.seed(kDock, QStringLiteral("persistent-apps"), QVariantList{ours});
+    // Brivel's launcher in Plank's dock beside one of the user's.
+    const QString launchers = m_home.configHome() + QStringLiteral("/plank/dock1/launchers");
+    QDir().mkpath(launchers);
+    const auto writeItem = [&launchers](const QString &name, const QString &entry) {
+        QFile item(launchers + QLatin1Char('/') + name);
+        EXPECT_TRUE(item.open(QIODevice::WriteOnly));
+        item.write("[PlankDockItemPreferences]\nLauncher=file://" + entry.toUtf8() + '\n');
+    };
+    writeItem(QStringLiteral("com.quillforge.brivel.dockitem"), m_bundlePath);
+    writeItem(QStringLiteral("firefox.dockitem"),
+              QStringLiteral("/usr/share/applications/firefox.desktop"));
 
     makeBundle();
     QDir().mkpath(m_desktop);
@@ -275,7 +280,8 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("desktopLayer.userHiddenForWorld")));
     EXPECT_EQ(m_defaults.object(QStringLiteral("desktopLayer.macRestored")), QVariant(true));
     EXPECT_FALSE(m_loginItemEnabled);
-    EXPECT_EQ(dockValue(QStringLiteral("persistent-apps")), QVariant(QVariantList{}));
+    EXPECT_EQ(QDir(launchers).entryList(QDir::Files),
+              QStringList{QStringLiteral("firefox.dockitem")});
     EXPECT_TRUE(m_agent.enabled); // a hosted run leaves the restore agent alone
     EXPECT_TRUE(bundleTrashed());
     EXPECT_EQ(m_quits, 1);

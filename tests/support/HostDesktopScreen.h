@@ -70,40 +70,71 @@ inline void saveScreenshot(const QString &name)
                           + QStringLiteral(".png"));
 }
 
-/// The launcher's colour fills a good part of an icon inside `band` of the screen (all of it
-/// when `band` is empty).
-inline bool magentaShows(const QRect &band = {})
+/// A launcher icon of `colour` (pure red, green and blue parts of 0 or 255) fills a good part of
+/// an icon inside `band` of the screen (all of it when `band` is empty).
+inline bool colourShows(const QColor &colour, const QRect &band = {})
 {
     const QImage image = screenshot();
     const QRect inside = band.isEmpty() ? image.rect() : band.intersected(image.rect());
+    const auto near = [](int part, int wanted) { return wanted ? part > 220 : part < 40; };
     int count = 0;
     for (int y = inside.top(); y <= inside.bottom(); y += 2) {
         for (int x = inside.left(); x <= inside.right(); x += 2) {
             const QColor c = image.pixelColor(x, y);
-            count += c.red() > 220 && c.green() < 40 && c.blue() > 220;
+            count += near(c.red(), colour.red()) && near(c.green(), colour.green())
+                     && near(c.blue(), colour.blue());
         }
     }
     return count > 100;
+}
+
+/// The launcher's colour, magenta, shows inside `band` (see colourShows).
+inline bool magentaShows(const QRect &band = {})
+{
+    return colourShows(QColor(255, 0, 255), band);
+}
+
+/// Writes a desktop entry `fileName` for the application `name` that runs `program`, with a
+/// square icon of `colour`, into `folder`, and answers the entry's path.
+inline QString writeColouredLauncher(const QString &folder, const QString &fileName,
+                                     const QString &name, const QColor &colour,
+                                     const QString &program = QStringLiteral("true"))
+{
+    QDir().mkpath(folder);
+    QImage icon(128, 128, QImage::Format_ARGB32);
+    icon.fill(colour);
+    const QString iconPath = folder + QLatin1Char('/') + name.toLower() + QStringLiteral(".png");
+    icon.save(iconPath);
+    QFile entry(folder + QLatin1Char('/') + fileName);
+    if (entry.open(QIODevice::WriteOnly))
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n")
+                        .arg(name, program, iconPath)
+                        .toUtf8());
+    entry.close();
+    entry.setPermissions(entry.permissions() | QFileDevice::ExeOwner);
+    return entry.fileName();
 }
 
 /// Writes the application "Magenta" (a desktop entry whose icon is a magenta square) into
 /// `folder` and answers the entry's path.
 inline QString writeMagentaLauncher(const QString &folder)
 {
-    QDir().mkpath(folder);
-    QImage icon(128, 128, QImage::Format_ARGB32);
-    icon.fill(QColor(255, 0, 255));
-    const QString iconPath = folder + QStringLiteral("/magenta.png");
-    icon.save(iconPath);
-    QFile entry(folder + QStringLiteral("/magenta.desktop"));
-    if (entry.open(QIODevice::WriteOnly))
-        entry.write(
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=Magenta\nExec=true\nIcon=%1\n")
-                .arg(iconPath)
-                .toUtf8());
-    entry.close();
-    entry.setPermissions(entry.permissions() | QFileDevice::ExeOwner);
-    return entry.fileName();
+    return writeColouredLauncher(folder, QStringLiteral("magenta.desktop"),
+                                 QStringLiteral("Magenta"), QColor(255, 0, 255));
+}
+
+/// Plank's first dock with the one launcher `entry` in the session's home, as its item file
+/// "<name>.dockitem"; any other launcher there is gone.
+inline void writeOnlyPlankLauncher(const HostDesktopServices &services, const QString &name,
+                                   const QString &entry)
+{
+    const QString launchers = services.configHome() + QStringLiteral("/plank/dock1/launchers");
+    QDir(launchers).removeRecursively();
+    QDir().mkpath(launchers);
+    QFile item(launchers + QLatin1Char('/') + name + QStringLiteral(".dockitem"));
+    if (item.open(QIODevice::WriteOnly))
+        item.write(
+            QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1\n").arg(entry).toUtf8());
 }
 
 } // namespace HostDesktopScreen

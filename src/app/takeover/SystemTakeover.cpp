@@ -32,6 +32,7 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
                                                  HostDesktop::iconsPlan(session, *m_hostSettings));
     m_dockReading = std::make_unique<HostDockReading>(
         m_dockPreferences, HostDesktop::dockLayout(session, *m_hostSettings));
+    m_dockLaunchers = std::make_unique<HostDockLaunchers>(*m_hostSettings, session);
     if (const std::optional<HostShortcut> shortcut = HostDesktop::showDesktopShortcut(
             session, *m_hostSettings)) {
         const auto pressable = [](const QString &accelerator) {

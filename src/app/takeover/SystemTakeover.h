@@ -7,6 +7,7 @@
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "platform/hostdesktop/HostDesktop.h"
+#include "platform/hostdesktop/HostDockLaunchers.h"
 
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
     /// The dock the Brivel Dock stands in for, as it reads it: the session desktop's own where
     /// one runs, else the stand-in preferences.
     SystemDockReading &dockPreferences() { return *m_dockReading; }
+    /// The list of launchers the session's own dock keeps, where Brivel pins its own launcher.
+    HostDockLaunchers &dockLaunchers() { return *m_dockLaunchers; }
     const ProgramRelauncher &dockRelauncher() const { return m_dockRelauncher; }
     const ProgramRelauncher &fileManagerRelauncher() const { return m_fileManagerRelauncher; }
     /// What was found of the session desktop's own dock and desktop icons; an empty plan when
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<HostTakeover> m_dockHost;
     std::unique_ptr<HostTakeover> m_iconsHost;
     std::unique_ptr<HostDockReading> m_dockReading;
+    std::unique_ptr<HostDockLaunchers> m_dockLaunchers;
     QString m_hostShortcutName;
     std::unique_ptr<SystemDockController> m_dock;
     std::unique_ptr<FileManagerDesktopController> m_fileManager;

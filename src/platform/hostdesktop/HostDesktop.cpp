@@ -313,14 +313,11 @@ QString configHome()
 // order in "dock-items"; files not in the list yet come after it, by name.
 std::optional<HostDockLayout> plankLayout(HostSettings &settings)
 {
-    const QStringList docks = settings
-                                  .readStringList(gsettings(QStringLiteral("net.launchpad.plank"),
-                                                            QStringLiteral("enabled-docks")))
-                                  .value_or(QStringList{QStringLiteral("dock1")});
     static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
-    if (docks.isEmpty() || !safeName.match(docks.constFirst()).hasMatch())
+    const std::optional<QString> firstDock = HostDesktop::plankFirstDock(settings);
+    if (!firstDock)
         return std::nullopt;
-    const QString dock = docks.constFirst();
+    const QString &dock = *firstDock;
     const QString schema = QStringLiteral("net.launchpad.plank.dock.settings");
     const QString path = QStringLiteral("/net/launchpad/plank/docks/%1/").arg(dock);
     const auto key = [&](const char *name) {
@@ -328,7 +325,7 @@ std::optional<HostDockLayout> plankLayout(HostSettings &settings)
     };
 
     HostDockLayout layout{QStringLiteral("Plank"), {}, {}, {}, {}};
-    const QDir folder(configHome() + QStringLiteral("/plank/%1/launchers").arg(dock));
+    const QDir folder(HostDesktop::plankLaunchersFolder(dock));
     QStringList files = settings.readStringList(key("dock-items")).value_or(QStringList());
     for (const QString &file :
          folder.entryList({QStringLiteral("*.dockitem")}, QDir::Files, QDir::Name)) {
@@ -633,6 +630,23 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
     if (session.runs(QStringLiteral("org.pcmanfm.PCManFM"), QStringLiteral("pcmanfm-qt")))
         addPcmanfmQtDesktop(plan, settings);
     return plan;
+}
+
+std::optional<QString> plankFirstDock(HostSettings &settings)
+{
+    const QStringList docks = settings
+                                  .readStringList(gsettings(QStringLiteral("net.launchpad.plank"),
+                                                            QStringLiteral("enabled-docks")))
+                                  .value_or(QStringList{QStringLiteral("dock1")});
+    static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
+    if (docks.isEmpty() || !safeName.match(docks.constFirst()).hasMatch())
+        return std::nullopt;
+    return docks.constFirst();
+}
+
+QString plankLaunchersFolder(const QString &dock)
+{
+    return configHome() + QStringLiteral("/plank/%1/launchers").arg(dock);
 }
 
 std::optional<HostDockLayout> dockLayout(const HostDesktopSession &session, HostSettings &settings)

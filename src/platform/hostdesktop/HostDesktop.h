@@ -79,6 +79,13 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
 /// launchers (panels in order, launchers by position). None when no such dock runs.
 std::optional<HostDockLayout> dockLayout(const HostDesktopSession &session, HostSettings &settings);
 
+/// The name of Plank's first enabled dock ("dock1" where Plank keeps no list of them); none
+/// when that name is not a plain one a folder can be named by.
+std::optional<QString> plankFirstDock(HostSettings &settings);
+/// The folder Plank keeps `dock`'s launcher item files in: "plank/<dock>/launchers" in the
+/// user's configuration folder.
+QString plankLaunchersFolder(const QString &dock);
+
 /// True when `record` names a setting one of the plans above takes over (its backend, schema or
 /// channel, a path or property of the shape those plans make, its key) and, for xfconf and a
 /// running program, holds a value of that setting's type. A record read back from storage is
