@@ -142,7 +142,7 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
     EXPECT_TRUE(layer->folderGate().isReading());
     // Installed among the applications, the app is pinned at the welcome's end in the desktop's
     // own dock: here openbox alone, which has none.
-    EXPECT_TRUE(log.contains(QStringLiteral("Found no dock that keeps a list of launchers"),
+    EXPECT_TRUE(log.contains(QStringLiteral("Found no dock list to pin Brivel in"),
                              QStringLiteral("Dock")));
     app.tearDown();
 }

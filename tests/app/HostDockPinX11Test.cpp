@@ -194,7 +194,8 @@ TEST_F(HostDockPinX11Test, WithNoDockThatKeepsALauncherListNothingIsWrittenAndTh
     test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
     ASSERT_NO_FATAL_FAILURE(answerTheWelcome(app));
     EXPECT_TRUE(app.waitForOutput(QStringLiteral(
-        "Found no dock that keeps a list of launchers; Brivel was not pinned in one")))
+        "Found no dock list to pin Brivel in (Plank's dock items or GNOME's favourite apps); "
+        "Brivel was not pinned")))
         << qPrintable(app.output());
     EXPECT_FALSE(app.output().contains(QStringLiteral("Pinned Brivel")));
     EXPECT_FALSE(QFileInfo::exists(m_services->configHome() + QStringLiteral("/plank")));

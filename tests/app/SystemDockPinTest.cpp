@@ -68,7 +68,7 @@ TEST_F(SystemDockPinTest, PinsOnceIntoTheDockThatRunsAndSaysWhatWasDone)
         HostDockLaunchers none(m_settings, HostDesktopSession{});
         test::LogCapture log;
         EXPECT_FALSE(SystemDockPin::pinInSystemDock(none, entry, kId));
-        EXPECT_TRUE(log.contains(QStringLiteral("Found no dock that keeps a list of launchers"),
+        EXPECT_TRUE(log.contains(QStringLiteral("Found no dock list to pin Brivel in"),
                                  QStringLiteral("Dock")));
         EXPECT_FALSE(QFileInfo::exists(m_home.configHome() + QStringLiteral("/plank")));
     }
@@ -93,6 +93,21 @@ TEST_F(SystemDockPinTest, PinsOnceIntoTheDockThatRunsAndSaysWhatWasDone)
         EXPECT_TRUE(log.contains(QStringLiteral("Brivel is already pinned in Plank's dock items")));
     }
     EXPECT_EQ(items().size(), 2);
+}
+
+TEST_F(SystemDockPinTest, AWriteThatFailsIsReportedAsNotPinned)
+{
+    const QString entry = writeEntry(m_home.dataHome() + QStringLiteral("/applications"));
+    // Where Plank's launchers folder should be, a file: no item can be written there.
+    QDir().mkpath(QFileInfo(launchers()).path());
+    QFile blocker(launchers());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    HostDockLaunchers plank(m_settings, m_plank);
+    test::LogCapture log;
+    EXPECT_FALSE(SystemDockPin::pinInSystemDock(plank, entry, kId));
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not pin Brivel in Plank's dock items")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Pinned Brivel")));
 }
 
 TEST_F(SystemDockPinTest, AnItemOfAnotherAppUnderTheAppsNameIsLeftAlone)

@@ -23,7 +23,8 @@ bool pinInSystemDock(HostDockLaunchers &launchers, const QString &appPath,
 {
     if (!launchers.isFound()) {
         qCInfo(lcDock).noquote() << QStringLiteral(
-            "Found no dock that keeps a list of launchers; Brivel was not pinned in one");
+            "Found no dock list to pin Brivel in (Plank's dock items or GNOME's favourite apps); "
+            "Brivel was not pinned");
         return false;
     }
     switch (launchers.pin(launcherOf(appPath, bundleIdentifier))) {
