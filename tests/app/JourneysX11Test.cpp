@@ -1163,22 +1163,12 @@ TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheN
     // The next start shows the world as it was left and says its painting never finished, with
     // the offer to finish it; taken, the world is painted.
     ASSERT_NO_FATAL_FAILURE(startApp());
-    // The kill left the desktop's own dock hidden: the app asks first, and the Brivel Dock stays.
-    xcb_window_t question = XCB_NONE;
-    ASSERT_TRUE(within(stepTimeoutMs,
-                       [&] {
-                           return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG"))
-                                  != XCB_NONE;
-                       }))
-        << "no question after the kill: " << qPrintable(m_app->output());
-    QTest::qWait(500);
-    const QImage asked = grab().copy(m_x11.rootGeometry(question));
-    EXPECT_TRUE(test::ScreenText::find(asked, QStringLiteral("Restore the system dock")))
-        << qPrintable(test::ScreenText::texts(asked).join(u'|'));
-    m_input.press(QStringLiteral("Escape")); // "Keep Brivel Dock"
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(question); }));
     ASSERT_TRUE(m_app->waitForOutput(QStringLiteral("without its painting; offering to paint it")))
         << qPrintable(m_app->output());
+    // Under openbox alone nothing of the desktop was hidden, so the kill leaves nothing to ask
+    // about giving back.
+    EXPECT_EQ(viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG"), xcb_window_t(XCB_NONE));
+    EXPECT_FALSE(m_app->output().contains(QStringLiteral("left hidden by a previous session")));
     const xcb_window_t main = waitForWindowNamed("Brivel");
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
     std::optional<QRect> repaint;
@@ -1365,10 +1355,8 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     m_x11.close(customize);
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(customize); }));
 
-    // Restore, confirmed with the keyboard: the system's own Dock and desktop icons come back.
-    EXPECT_EQ(test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"),
-                                                   QStringLiteral("autohide")),
-              QVariant(true));
+    // Restore, confirmed with the keyboard: Brivel gives back what it changed (here no desktop
+    // dock or icon program runs, so nothing of theirs) and its own Dock and desktop step aside.
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Restore")));
     xcb_window_t question = XCB_NONE;
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
@@ -1379,14 +1367,10 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
         expectShownInFront(question, shot(QStringLiteral("restore-question")), "the question"));
     m_input.press(QStringLiteral("Tab"));
     m_input.press(QStringLiteral("space"));
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        return !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"),
-                                                     QStringLiteral("autohide"))
-                    .isValid()
-               && !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.finder"),
-                                                        QStringLiteral("CreateDesktop"))
-                       .isValid();
-    })) << "Restore did not give the system its settings back";
+    EXPECT_TRUE(
+        within(stepTimeoutMs,
+               [&] { return m_app->output().contains(QStringLiteral("Restored this computer")); }))
+        << "Restore did not run: " << qPrintable(m_app->output());
     QTest::qWait(800);
     shot(QStringLiteral("restored"));
 

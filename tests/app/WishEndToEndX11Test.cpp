@@ -74,11 +74,6 @@ protected:
     bool savedWorldHoldsTheWish() const { return m_state.savedWorldHolds(worldName); }
     QList<FakeHttpServer::Request> messages() const { return m_services.messages(); }
 
-    static QVariant hostPreference(const QString &domain, const QString &key)
-    {
-        return test::BrivelRunState::hostPreference(domain, key);
-    }
-
     static QImage screenshot()
     {
         QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -143,20 +138,20 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
         return closeTo(shelf, shelfColor, 12);
     })) << qPrintable(shelf.name());
 
-    // The system's own Dock hides and its desktop icons are off, each with its record and the
-    // agent that restores them after a crash.
-    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")),
-              QVariant(true));
-    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay"))
-                  .toDouble(),
-              1000);
-    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop")),
-              QVariant(false));
-    EXPECT_TRUE(QFile::exists(restoreEntry()));
+    // No desktop dock or icon program runs under openbox alone: nothing of the desktop is hidden,
+    // recorded or given a restore helper, and the log says what was found rather than claiming a
+    // hide (Plank's and the panels' takeovers are tested against the real programs).
+    EXPECT_TRUE(within([&] {
+        return app.output().contains(
+            QStringLiteral("No dock or panel of the desktop was found; nothing of it is hidden"));
+    })) << qPrintable(app.output());
+    EXPECT_FALSE(app.output().contains(QStringLiteral("Hid the")));
+    EXPECT_FALSE(app.output().contains(QStringLiteral("Registered Brivel's restore helper")));
+    EXPECT_FALSE(QFile::exists(restoreEntry()));
     {
         const Preferences running;
-        EXPECT_TRUE(running.contains(QStringLiteral("systemDock.record")));
-        EXPECT_TRUE(running.contains(QStringLiteral("finderDesktop.record")));
+        EXPECT_FALSE(running.contains(QStringLiteral("systemDock.record")));
+        EXPECT_FALSE(running.contains(QStringLiteral("finderDesktop.record")));
     }
 
     // Logout: the app quits on SIGTERM and puts everything back.
@@ -164,12 +159,6 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
     ASSERT_TRUE(app.waitForExit(10000)) << qPrintable(app.output());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0) << qPrintable(app.output());
-    EXPECT_FALSE(
-        hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")).isValid());
-    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay"))
-                     .isValid());
-    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop"))
-                     .isValid());
     const Preferences after;
     EXPECT_FALSE(after.contains(QStringLiteral("systemDock.record")));
     EXPECT_FALSE(after.contains(QStringLiteral("finderDesktop.record")));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/preferences/FilePreferenceDomains.h"
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -60,11 +58,6 @@ public:
     QString restoreEntry() const
     {
         return m_configHome + QStringLiteral("/autostart/com.quillforge.brivel.restore.desktop");
-    }
-
-    static QVariant hostPreference(const QString &domain, const QString &key)
-    {
-        return FilePreferenceDomains().copyValue(domain, key); // a fresh read of the file
     }
 
 private:

@@ -43,7 +43,7 @@ public:
     /// The grant from the settings: when not allowed yet, allows, stores true and runs onAllow.
     void allow();
     /// After each read: `refused` is true when the system refused it. The flag follows the read
-    /// while allowed (a refusal while not allowed leaves it false); onDeniedByMacOS runs only
+    /// while allowed (a refusal while not allowed leaves it false); the denied-by-system action runs only
     /// when it turns true.
     void noteDenial(bool refused);
 
