@@ -354,6 +354,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     // Reads whether the camera may be used; it never switches the camera on.
     permissions.camera = new CameraCapture(&host);
     permissions.workspace = host.services().workspace.get();
+    permissions.notificationSettings = NotificationSettingsPage::current();
     permissions.desktopFolder = desktop;
     env.permissions = new PermissionsModel(std::move(permissions), &host);
 

@@ -26,6 +26,7 @@ PermissionsModel::PermissionsModel(Parts parts, QObject *parent)
     , m_explainer(parts.explainer)
     , m_workspace(parts.workspace)
     , m_desktopFolder(std::move(parts.desktopFolder))
+    , m_notificationSettings(std::move(parts.notificationSettings))
 {
     Q_ASSERT(m_guide && m_notifications && m_explainer);
     watchParts();
@@ -164,18 +165,38 @@ QCoro::Task<> PermissionsModel::refresh()
     Q_EMIT statusesChanged();
 }
 
+bool PermissionsModel::canOpenSettings(PermissionKind kind) const
+{
+    switch (kind) {
+    case PermissionKind::DesktopFolder:
+        return m_workspace && !m_desktopFolder.isEmpty();
+    case PermissionKind::Notifications:
+        return m_notificationSettings.has_value();
+    default:
+        // Kept where Brivel reads them (its own switches, the window manager, the calendar
+        // folder, the camera device's group): no settings page of this computer changes them.
+        return false;
+    }
+}
+
 void PermissionsModel::openPrivacySettings(PermissionKind kind)
 {
+    if (!canOpenSettings(kind)) {
+        qCInfo(lcSafety, "No settings page for %s on this computer",
+               qUtf8Printable(rawValue(kind)));
+        return;
+    }
     if (kind == PermissionKind::DesktopFolder) {
         // No privacy pane governs the folder here: its own permissions are changed in the file
         // manager, so show the folder there (as the alert about a refused read does).
-        if (!m_workspace || m_desktopFolder.isEmpty() || !m_workspace->reveal(m_desktopFolder))
+        if (!m_workspace->reveal(m_desktopFolder))
             qCWarning(lcSafety) << "Couldn't show the Desktop folder in the file manager";
         return;
     }
-    // The other accesses are kept where Brivel reads them (its own switches, the window manager,
-    // the notification service, the calendar folder): no settings page of this computer opens.
-    qCInfo(lcSafety, "No settings page for %s on this computer", qUtf8Printable(rawValue(kind)));
+    if (!m_notificationSettings->open())
+        qCWarning(lcSafety).noquote()
+            << QStringLiteral("Couldn't open the desktop's notification settings (%1)")
+                   .arg(m_notificationSettings->program);
 }
 
 } // namespace brivel

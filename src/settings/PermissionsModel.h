@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/PermissionKind.h"
+#include "platform/notifications/NotificationSettingsPage.h"
 #include "platform/notifications/UserNotificationCentering.h"
 
 #include <QCoroTask>
@@ -41,6 +42,8 @@ public:
         /// Shows the Desktop folder, where its access is changed; none: nothing opens for it.
         Workspace *workspace = nullptr;
         QString desktopFolder;
+        /// The desktop's own notification settings; none: nothing opens for notifications.
+        std::optional<NotificationSettingsPage> notificationSettings;
     };
 
     explicit PermissionsModel(Parts parts, QObject *parent = nullptr);
@@ -60,8 +63,10 @@ public:
     /// Reads Accessibility trust, Screen Recording authorization and the notification status
     /// again. Never throws.
     QCoro::Task<> refresh();
-    /// Where the user changes the kind: the Desktop folder in the file manager, else the kind's
-    /// settings link as it stands (logged when nothing handles it).
+    /// Whether this computer has a place where the user changes the kind: the Desktop folder's
+    /// own permissions in the file manager, the desktop's notification settings.
+    bool canOpenSettings(PermissionKind kind) const;
+    /// Opens that place; logs when there is none or it did not open.
     void openPrivacySettings(PermissionKind kind);
 
 Q_SIGNALS:
@@ -83,6 +88,7 @@ private:
     PermissionExplaining *m_explainer;
     Workspace *m_workspace;
     QString m_desktopFolder;
+    std::optional<NotificationSettingsPage> m_notificationSettings;
     PermissionStatus m_notificationStatus = PermissionStatus::Unknown;
 };
 

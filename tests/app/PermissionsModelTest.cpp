@@ -25,6 +25,7 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -273,16 +274,21 @@ TEST_F(PermissionsModelTest, EachRequestGoesThroughItsFeature)
     EXPECT_TRUE(putMeInIt.hasWindow());
 }
 
-TEST_F(PermissionsModelTest, OnlyTheDesktopFolderHasSomewhereToOpenTheOthersOpenNothing)
+TEST_F(PermissionsModelTest, EachAccessOpensOnlyAPlaceThisComputerHas)
 {
     PermissionsModel model(parts());
     test::OpenedUrls opened(QStringLiteral("x-apple.systempreferences"));
     test::LogCapture log;
-    for (const PermissionKind kind : allPermissionKinds)
+    for (const PermissionKind kind : allPermissionKinds) {
+        EXPECT_EQ(model.canOpenSettings(kind), kind == PermissionKind::DesktopFolder)
+            << qPrintable(rawValue(kind));
         model.openPrivacySettings(kind);
+    }
     EXPECT_EQ(workspace.revealedPaths, QStringList{desktopFolder});
     EXPECT_TRUE(opened.urls.isEmpty()) << "an address nothing here opens";
     EXPECT_TRUE(log.contains(QStringLiteral("No settings page for camera on this computer"),
+                             QStringLiteral("Safety")));
+    EXPECT_TRUE(log.contains(QStringLiteral("No settings page for notifications on this computer"),
                              QStringLiteral("Safety")));
 
     // A revealing that fails is told in the log, not silently dropped.
@@ -290,6 +296,25 @@ TEST_F(PermissionsModelTest, OnlyTheDesktopFolderHasSomewhereToOpenTheOthersOpen
     model.openPrivacySettings(PermissionKind::DesktopFolder);
     EXPECT_TRUE(
         log.contains(QStringLiteral("Couldn't show the Desktop folder"), QStringLiteral("Safety")));
+
+    // Where the desktop has a notification settings page, Notifications opens it.
+    const QString marker = m_home.root() + QStringLiteral("/opened");
+    const QString program = m_home.root() + QStringLiteral("/settings-page");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    PermissionsModel::Parts withPage = parts();
+    withPage.notificationSettings = NotificationSettingsPage{program,
+                                                             {QStringLiteral("notifications")}};
+    PermissionsModel desktopWithPage(std::move(withPage));
+    EXPECT_TRUE(desktopWithPage.canOpenSettings(PermissionKind::Notifications));
+    desktopWithPage.openPrivacySettings(PermissionKind::Notifications);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+    QFile openedWith(marker);
+    ASSERT_TRUE(openedWith.open(QIODevice::ReadOnly));
+    EXPECT_EQ(openedWith.readAll().trimmed(), QByteArray("notifications"));
 }
 
 // Opens the explainer for `kind` and, once its box is up, lets `act` answer it.

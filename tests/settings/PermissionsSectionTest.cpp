@@ -94,12 +94,27 @@ TEST_F(PermissionsSectionTest, SixRowsInOrderWithTheirStatesAndButtons)
         const int y = title->mapTo(&section, QPoint()).y();
         EXPECT_GT(y, lastY) << qPrintable(titles.at(i));
         lastY = y;
-        // Only the Desktop folder has somewhere to open: the folder, in the file manager.
+        // With no desktop settings page here, only the Desktop folder has somewhere to open:
+        // the folder, in the file manager.
         EXPECT_EQ(offers(section.openSettingsButton(kind), &section),
                   kind == PermissionKind::DesktopFolder);
     }
     EXPECT_EQ(section.openSettingsButton(PermissionKind::DesktopFolder)->text(),
               QStringLiteral("Show in Files"));
+
+    // Where the desktop has its own notification settings, their row opens them.
+    PermissionsModel::Parts withPage = parts();
+    withPage.notificationSettings = NotificationSettingsPage{
+        QStringLiteral("/usr/bin/xfce4-notifyd-config"), {}};
+    PermissionsModel modelWithPage(std::move(withPage));
+    PermissionsSection sectionWithPage(modelWithPage);
+    sectionWithPage.show();
+    EXPECT_TRUE(offers(sectionWithPage.openSettingsButton(PermissionKind::Notifications),
+                       &sectionWithPage));
+    EXPECT_EQ(sectionWithPage.openSettingsButton(PermissionKind::Notifications)->text(),
+              QStringLiteral("Open Settings\u2026"));
+    EXPECT_FALSE(
+        offers(sectionWithPage.openSettingsButton(PermissionKind::Camera), &sectionWithPage));
 
     const auto status = [&](PermissionKind kind) { return section.statusLabel(kind)->text(); };
     EXPECT_EQ(status(PermissionKind::DesktopFolder), QStringLiteral("Off"));

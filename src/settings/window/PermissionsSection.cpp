@@ -46,11 +46,14 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions,
         parts.turnOn = new QPushButton(QStringLiteral("Turn On\u2026"), rowWidget);
         parts.turnOn->setObjectName(QStringLiteral("turnOn"));
         row->addWidget(parts.turnOn, 0, Qt::AlignVCenter);
-        // Only the Desktop folder has somewhere to go here: its own permissions, shown in the
-        // file manager. The other accesses have no settings page to open on this system.
-        parts.openSettings = new QPushButton(QStringLiteral("Show in Files"), rowWidget);
+        // Only where this computer has a place to change the access: the Desktop folder's own
+        // permissions in the file manager, the desktop's own notification settings.
+        parts.openSettings = new QPushButton(kind == PermissionKind::DesktopFolder
+                                                 ? QStringLiteral("Show in Files")
+                                                 : QStringLiteral("Open Settings\u2026"),
+                                             rowWidget);
         parts.openSettings->setObjectName(QStringLiteral("openSettings"));
-        parts.openSettings->setVisible(kind == PermissionKind::DesktopFolder);
+        parts.openSettings->setVisible(permissions.canOpenSettings(kind));
         row->addWidget(parts.openSettings, 0, Qt::AlignVCenter);
         addRow(rowWidget);
 
