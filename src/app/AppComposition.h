@@ -45,6 +45,7 @@ class DesktopItemActions;
 class DesktopItemStore;
 class DesktopLayerController;
 class DesktopRevealController;
+class DesktopShortcuts;
 class DesktopSelection;
 class DisplayCoordinator;
 class DockAccessibilityGuide;
@@ -577,10 +578,10 @@ void setFolderIconsActive(FileManagerFolderIcons *icons, bool visible);
 
 // The Customize menu and commands.
 
-/// A desktop-wide shortcut for `action` over the symbolic hot keys, starting with the stored
-/// combination (or the default) and running `onPress`; registered by the launch, not here.
-/// `grabber` null: X11's.
-GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
+/// A desktop-wide shortcut for `action` that leaves the desktop's own shortcuts to it, starting
+/// with the stored combination (or the default) and running `onPress`; registered by the launch,
+/// not here. `desktopShortcuts` must outlive the hot key; `grabber` null: X11's.
+GlobalHotKey *makeGlobalHotKey(CompositionHost &host, DesktopShortcuts &desktopShortcuts,
                                const HotKeyAction &action, std::function<void()> onPress,
                                std::unique_ptr<KeyGrabbing> grabber = nullptr);
 /// Puts the world-editing commands on the desktop: the engine gets a Customize panel (offering
@@ -615,9 +616,9 @@ void setWorldWeather(ThemeController *themes, const QString &value, const QStrin
 /// Flips "desktop.hidesFilePreviews" through the scene-folder settings; nothing without them.
 void toggleFilePreviews(SceneFolderCoordinator *scenes);
 /// The Hide File Previews shortcut (⌃⌥P unless the user chose another), toggling the previews
-/// when pressed; registered by the app's launch, not here. `symbolicHotKeys` (the system's
+/// when pressed; registered by the app's launch, not here. `desktopShortcuts` (the desktop's
 /// shortcut domain) must outlive the hot key; `grabber` null: the X11 one. Owned by the host.
-GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
+GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, DesktopShortcuts &desktopShortcuts,
                                          std::unique_ptr<KeyGrabbing> grabber = nullptr);
 /// Asks, then paints more folder pictures of the current world with a progress pill; nothing
 /// once the engine is gone.

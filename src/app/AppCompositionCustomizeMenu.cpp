@@ -249,23 +249,23 @@ void toggleFilePreviews(SceneFolderCoordinator *scenes)
         settings->setHidesFilePreviews(!settings->hidesFilePreviews());
 }
 
-GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
+GlobalHotKey *makeGlobalHotKey(CompositionHost &host, DesktopShortcuts &desktopShortcuts,
                                const HotKeyAction &action, std::function<void()> onPress,
                                std::unique_ptr<KeyGrabbing> grabber)
 {
     if (!grabber)
         grabber = std::make_unique<X11KeyGrabber>();
     auto registrar = std::make_unique<X11HotKeyRegistrar>(action, std::move(onPress),
-                                                          symbolicHotKeys, std::move(grabber));
+                                                          desktopShortcuts, std::move(grabber));
     return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action),
                             std::move(registrar), &host);
 }
 
-GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
+GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, DesktopShortcuts &desktopShortcuts,
                                          std::unique_ptr<KeyGrabbing> grabber)
 {
     return makeGlobalHotKey(
-        host, symbolicHotKeys, HotKeyAction::hideFilePreviews(),
+        host, desktopShortcuts, HotKeyAction::hideFilePreviews(),
         [&areas = host.areas()] { toggleFilePreviews(areas.sceneFolders); }, std::move(grabber));
 }
 

@@ -178,7 +178,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     // Its shortcut reaches the controller made after it through a relay.
     auto &dockRelay = host.keep(std::make_shared<ActionRelay>());
     GlobalHotKey *dockHotKey = AppComposition::makeGlobalHotKey(
-        host, system.domains, HotKeyAction::brivelDock(), [&dockRelay] { dockRelay(); });
+        host, system.takeover.desktopShortcuts(), HotKeyAction::brivelDock(),
+        [&dockRelay] { dockRelay(); });
     auto &dock = host.keep(std::make_shared<DockComposition>(DockComposition::Shared{
         system.takeover, system.domains, defaults, system.prompter, *themes.appearance(), &themes,
         &host.areas(), badges, core.extras.explainer, core.extras.reservation, dockHotKey,
@@ -223,7 +224,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     // 12–14: the Zuda Rur, its shortcut and both launchers.
     auto &hotKeyLauncher = host.keep(std::make_shared<WishBarLauncher>());
     env.wishBarHotKey = AppComposition::makeGlobalHotKey(
-        host, system.domains, HotKeyAction::wishBar(),
+        host, system.takeover.desktopShortcuts(), HotKeyAction::wishBar(),
         [&hotKeyLauncher] { hotKeyLauncher.open(); });
     env.wishBar = new WishBarController(*wishes.wishes, env.wishBarHotKey, *core.extras.reservation,
                                         host.clock(), &wishMenu, &host);
@@ -243,12 +244,14 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.putMeInIt = AppComposition::makePutMeInIt(host, themes, *wishes.living,
                                                   &env.wishBar->model(), *core.extras.explainer);
     env.animationHotKey = AppComposition::makeGlobalHotKey(
-        host, system.domains, HotKeyAction::animation(), [living = QPointer(wishes.living)] {
+        host, system.takeover.desktopShortcuts(), HotKeyAction::animation(),
+        [living = QPointer(wishes.living)] {
             if (living)
                 living->toggleCurrentWorldLiving();
         });
 
-    env.previewsHotKey = AppComposition::makeHideFilePreviewsHotKey(host, system.domains);
+    env.previewsHotKey = AppComposition::makeHideFilePreviewsHotKey(
+        host, system.takeover.desktopShortcuts());
     // Zir Oz Ar Ur's photo comes from the system camera, made when a capture begins.
     env.putMeInIt->setCameraFactory([] { return new CameraCapture; });
     env.putMeInIt->setWindowFactory(SelfieCaptureWindow::factory());

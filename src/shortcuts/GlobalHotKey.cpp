@@ -76,7 +76,9 @@ std::optional<QString> GlobalHotKey::noticeText(const HotKeyRegistrationResult &
         reason = QStringLiteral(" is used by another app. ");
         break;
     case HotKeyRegistrationResult::Kind::SystemShortcut:
-        reason = QStringLiteral(" is a system shortcut. ");
+        reason = result.systemShortcutName.isEmpty()
+                     ? QStringLiteral(" is a shortcut of the desktop. ")
+                     : QStringLiteral(" is ") + result.systemShortcutName + QStringLiteral(". ");
         break;
     case HotKeyRegistrationResult::Kind::Failed:
         reason = QStringLiteral(" couldn't be set. ");

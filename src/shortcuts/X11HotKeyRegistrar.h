@@ -8,24 +8,24 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brivel {
 
+class DesktopShortcuts;
 class KeyGrabbing;
-class PreferenceDomains;
 
 /// The app's HotKeyRegistering: holds one desktop-wide combination for one action through a key
-/// grabber (X11KeyGrabber in the app), refuses combinations the user's symbolic hot keys
-/// ("AppleSymbolicHotKeys" of "com.apple.symbolichotkeys") have enabled, and runs the action,
-/// synchronously, when the combination is pressed. Logs under "App". Destroying the registrar
-/// destroys its grabber, which releases the keys and stops listening. `symbolicHotKeys` must
-/// outlive the registrar. Main thread.
+/// grabber (X11KeyGrabber in the app), refuses combinations the running desktop has switched on
+/// as shortcuts of its own, and runs the action, synchronously, when the combination is pressed.
+/// Logs under "App". Destroying the registrar destroys its grabber, which releases the keys and
+/// stops listening. `desktopShortcuts` must outlive the registrar. Main thread.
 class X11HotKeyRegistrar final : public HotKeyRegistering
 {
 public:
     /// Registers and installs nothing yet.
     X11HotKeyRegistrar(const HotKeyAction &action, std::function<void()> onPress,
-                       PreferenceDomains &symbolicHotKeys, std::unique_ptr<KeyGrabbing> grabber);
+                       DesktopShortcuts &desktopShortcuts, std::unique_ptr<KeyGrabbing> grabber);
     ~X11HotKeyRegistrar() override;
 
     /// Statuses a failed result can carry besides the grabber's.
@@ -35,16 +35,16 @@ public:
     void unregister() override;
     bool isRegistered() const { return m_isRegistered; }
 
-    /// True when an enabled entry of the symbolic hot keys has exactly this key code and these
-    /// hot-key modifier bits. Disabled, unreadable or malformed entries never match.
-    bool isEnabledSystemShortcut(quint32 keyCode, quint32 carbonModifiers) const;
+    /// The desktop's switched-on shortcut on exactly this key code and these hot-key modifier
+    /// bits, as a user reads its name; none when there is none.
+    std::optional<QString> enabledSystemShortcut(quint32 keyCode, quint32 carbonModifiers) const;
     /// Starts listening for presses unless already listening; false (logged) when it cannot.
     bool installHandlerIfNeeded();
 
 private:
     QString m_purpose;
     std::function<void()> m_onPress;
-    PreferenceDomains *m_symbolicHotKeys;
+    DesktopShortcuts *m_desktopShortcuts;
     std::unique_ptr<KeyGrabbing> m_grabber;
     bool m_isListening = false;
     bool m_isRegistered = false;

@@ -2,6 +2,7 @@
 #include "DesktopLayerFixture.h"
 #include "RecordingLibrary.h"
 
+#include "shortcuts/DesktopShortcuts.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyShortcutStore.h"
 #include "look/DesktopAppearance.h"
@@ -16,6 +17,7 @@
 #include "engine/history/ThemeHistory.h"
 
 #include "support/Await.h"
+#include "support/FakeHostSettings.h"
 #include "support/ModalBoxAnswer.h"
 #include "support/MenuEntries.h"
 
@@ -71,6 +73,10 @@ protected:
     }
 
     ThemeController &themes() const { return *m_core.themes; }
+    // No desktop runs here: none of its shortcuts is in the way.
+    test::FakeHostSettings m_hostSettings;
+    DesktopShortcuts m_desktopShortcuts{m_hostSettings, {}};
+
     FakeWorkspace &workspace()
     {
         return static_cast<FakeWorkspace &>(*m_host->services().workspace);
@@ -251,7 +257,7 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
 {
     auto grabber = std::make_unique<FakeKeyGrabber>();
     FakeKeyGrabber *keys = grabber.get();
-    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, m_domains,
+    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, m_desktopShortcuts,
                                                                       std::move(grabber));
     const HotKeyAction &action = hotKey->action();
     EXPECT_EQ(action.purpose, QStringLiteral("Hide File Previews"));
@@ -295,7 +301,7 @@ TEST_F(CustomizeMenuTest, TheShortcutStartsFromTheStoredChoice)
     const HotKeyShortcut chosen{35, 0x1100, QStringLiteral("P")};
     HotKeyShortcutStore(m_defaults, HotKeyAction::hideFilePreviews()).save(chosen);
     GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(
-        *m_host, m_domains, std::make_unique<FakeKeyGrabber>());
+        *m_host, m_desktopShortcuts, std::make_unique<FakeKeyGrabber>());
     EXPECT_EQ(hotKey->shortcut(), chosen);
 }
 

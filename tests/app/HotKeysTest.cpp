@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "shortcuts/X11HotKeyRegistrar.h"
+#include "shortcuts/DesktopShortcuts.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "foundation/Preferences.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11Keysyms.h"
+#include "support/FakeHostSettings.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedHotKeyRegistrar.h"
 #include "support/TestHome.h"
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brivel {
 namespace {
@@ -245,8 +248,8 @@ TEST_F(GlobalHotKeyTest, RegisteringSetsTheNoticeOfTheResult)
     } cases[] = {
         {HotKeyRegistrationResult::inUseByAnotherApp(),
          "Ctrl+Alt+G is used by another app. " + kPillHint},
-        {HotKeyRegistrationResult::systemShortcut(),
-         "Ctrl+Alt+G is a system shortcut. " + kPillHint},
+        {HotKeyRegistrationResult::systemShortcut("GNOME's \u201cLock screen\u201d shortcut"),
+         "Ctrl+Alt+G is GNOME's \u201cLock screen\u201d shortcut. " + kPillHint},
         {HotKeyRegistrationResult::failed(-50), "Ctrl+Alt+G couldn't be set. " + kPillHint},
         {HotKeyRegistrationResult::registered(), std::nullopt},
     };
@@ -280,16 +283,17 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
     QSignalSpy shortcuts(hotKey.get(), &GlobalHotKey::shortcutChanged);
     QSignalSpy notices(hotKey.get(), &GlobalHotKey::noticeChanged);
     hotKey->beginRecording();
-    m_registrar->results = {HotKeyRegistrationResult::systemShortcut()};
+    m_registrar->results = {
+        HotKeyRegistrationResult::systemShortcut("Xfce's \u201cxfce4-terminal\u201d shortcut")};
     hotKey->setShortcut(kControlOptionK);
     EXPECT_FALSE(hotKey->isRecording());
     EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
-    EXPECT_EQ(hotKey->notice(),
-              "Ctrl+Alt+K is a system shortcut. " + kPillHint + " Kept Ctrl+Alt+G.");
+    EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+K is Xfce's \u201cxfce4-terminal\u201d shortcut. "
+                                    + kPillHint + " Kept Ctrl+Alt+G.");
     EXPECT_TRUE(stored().isEmpty());
 
     // Both fail: the notice is about the shortcut still in force.
-    m_registrar->results = {HotKeyRegistrationResult::systemShortcut(),
+    m_registrar->results = {HotKeyRegistrationResult::systemShortcut("MATE's shortcut"),
                             HotKeyRegistrationResult::failed(2)};
     hotKey->setShortcut(kControlOptionK);
     EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+G couldn't be set. " + kPillHint);
@@ -317,23 +321,22 @@ protected:
         auto grabber = std::make_unique<FakeKeyGrabber>();
         m_grabber = grabber.get();
         return std::make_unique<X11HotKeyRegistrar>(
-            HotKeyAction::wishBar(), [this] { ++m_presses; }, m_domains, std::move(grabber));
+            HotKeyAction::wishBar(), [this] { ++m_presses; }, m_desktopShortcuts,
+            std::move(grabber));
     }
-    // A symbolic hot key as the domain keeps it: modifiers in event-flag bits.
-    void seedSymbolicHotKey(const QString &number, bool enabled, qint64 keyCode, qint64 eventFlags)
+    // One of Marco's bindings, as MATE keeps them: one accelerator, or "disabled".
+    void bindMarco(const QString &key, const QString &accelerator)
     {
-        QVariantMap table = m_domains.copyValue(kDomain, kKey).toMap();
-        table.insert(number,
-                     QVariantMap{{"enabled", enabled},
-                                 {"value", QVariantMap{{"parameters",
-                                                        QVariantList{65535, keyCode, eventFlags}},
-                                                       {"type", "standard"}}}});
-        m_domains.seed(kDomain, kKey, table);
+        m_hostSettings.schemaKeys[kMarco].append(key);
+        m_hostSettings.add(
+            HostSettingAddress{HostBackend::GSettings, kMarco, {}, key},
+            HostSettingValue{true, QLatin1Char('\'') + accelerator + QLatin1Char('\'')});
     }
 
-    const QString kDomain = QStringLiteral("com.apple.symbolichotkeys");
-    const QString kKey = QStringLiteral("AppleSymbolicHotKeys");
-    FakePreferenceDomains m_domains;
+    const QString kMarco = QStringLiteral("org.mate.Marco.global-keybindings");
+    test::FakeHostSettings m_hostSettings;
+    DesktopShortcuts m_desktopShortcuts{m_hostSettings,
+                                        HostDesktopSession{{}, {}, {QStringLiteral("marco")}}};
     FakeKeyGrabber *m_grabber = nullptr;
     int m_presses = 0;
 };
@@ -382,51 +385,60 @@ TEST_F(RegistrarTest, WithoutADisplayNothingIsTriedAgainUntilListeningWorks)
     EXPECT_TRUE(registrar->registerShortcut(kControlOptionG).isRegistered());
 }
 
-TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
+TEST_F(RegistrarTest, RefusesOnlyAShortcutTheDesktopHasOnWithTheSameModifiers)
 {
-    seedSymbolicHotKey("60", true, 49, 0x40000);            // Ctrl+Space
-    seedSymbolicHotKey("61", false, 49, 0x40000 | 0x80000); // Ctrl+Alt+Space, disabled
-    seedSymbolicHotKey("36", true, 103, 0x800000);          // F11 with fn
+    bindMarco(QStringLiteral("run-command-terminal"), QStringLiteral("<Control>space"));
+    bindMarco(QStringLiteral("run-command-1"), QStringLiteral("disabled"));
+    bindMarco(QStringLiteral("run-command-2"), QStringLiteral("XF86Calculator"));
     auto registrar = makeRegistrar();
     const HotKeyShortcut controlSpace{49, kControl, QStringLiteral("Space")};
+    const QString terminal = QStringLiteral("MATE's \u201crun command terminal\u201d shortcut");
     {
         test::LogCapture capture;
         EXPECT_EQ(registrar->registerShortcut(controlSpace),
-                  HotKeyRegistrationResult::systemShortcut());
-        EXPECT_TRUE(
-            capture.contains("Ctrl+Space is an enabled system shortcut; not registering", "App"));
+                  HotKeyRegistrationResult::systemShortcut(terminal));
+        EXPECT_TRUE(capture.contains("Ctrl+Space is " + terminal + "; not registering", "App"));
         EXPECT_TRUE(m_grabber->attempts().isEmpty());
     }
     for (const quint32 modifiers : {kControl | kOption, kControl | kShift, kOption}) {
         EXPECT_TRUE(
             registrar->registerShortcut({49, modifiers, QStringLiteral("Space")}).isRegistered());
     }
-    EXPECT_TRUE(registrar->registerShortcut({103, kControl, QStringLiteral("F11")}).isRegistered());
-    EXPECT_EQ(m_grabber->attempts().size(), 4);
+    EXPECT_EQ(m_grabber->attempts().size(), 3);
 
     // A refusal after a success leaves nothing held.
-    EXPECT_EQ(registrar->registerShortcut(controlSpace),
-              HotKeyRegistrationResult::systemShortcut());
+    EXPECT_EQ(registrar->registerShortcut(controlSpace).kind,
+              HotKeyRegistrationResult::Kind::SystemShortcut);
     EXPECT_FALSE(m_grabber->isGrabbed());
     EXPECT_FALSE(registrar->isRegistered());
+
+    // Read afresh each time: switched off in the desktop's settings, it is free.
+    bindMarco(QStringLiteral("run-command-terminal"), QStringLiteral("disabled"));
+    EXPECT_TRUE(registrar->registerShortcut(controlSpace).isRegistered());
 }
 
-TEST_F(RegistrarTest, AMalformedSymbolicHotKeyTableBlocksNothing)
+TEST(DesktopShortcuts, WithNoDesktopRunningNothingIsReadAndNothingIsTheDesktops)
 {
-    m_domains.seed(kDomain, kKey, QVariantList{1, 2});
-    auto registrar = makeRegistrar();
-    EXPECT_FALSE(registrar->isEnabledSystemShortcut(49, kControl));
-    m_domains.seed(
-        kDomain, kKey,
-        QVariantMap{
-            {"1", "text"},
-            {"2",
-             QVariantMap{{"enabled", "yes"},
-                         {"value", QVariantMap{{"parameters", QVariantList{0, 49, 0x40000}}}}}},
-            {"3",
-             QVariantMap{{"enabled", true},
-                         {"value", QVariantMap{{"parameters", QVariantList{0, "49", 0x40000}}}}}}});
-    EXPECT_FALSE(registrar->isEnabledSystemShortcut(49, kControl));
+    test::FakeHostSettings settings;
+    const QString marco = QStringLiteral("org.mate.Marco.global-keybindings");
+    settings.schemaKeys[marco] = {QStringLiteral("show-desktop")};
+    settings.add(
+        HostSettingAddress{HostBackend::GSettings, marco, {}, QStringLiteral("show-desktop")},
+        HostSettingValue{false, QStringLiteral("'<Control><Alt>d'")});
+    DesktopShortcuts shortcuts(settings, HostDesktopSession{});
+    test::LogCapture capture;
+    EXPECT_EQ(shortcuts.shortcutOn(2, kControl | kOption), std::nullopt);
+    EXPECT_TRUE(capture.contains("Found no desktop whose key bindings Brivel can read; global "
+                                 "shortcuts are checked only against other programs' grabs",
+                                 "App"));
+    // Once: it does not fill the log at every registration.
+    EXPECT_EQ(shortcuts.shortcutOn(2, kControl | kOption), std::nullopt);
+    const QList<test::LogCapture::Line> lines = capture.lines();
+    EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(),
+                            [](const test::LogCapture::Line &line) {
+                                return line.message.contains("Found no desktop whose key bindings");
+                            }),
+              1);
 }
 
 TEST_F(RegistrarTest, RunsTheActionOnlyWhileRegistered)

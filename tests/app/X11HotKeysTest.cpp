@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "shortcuts/X11HotKeyRegistrar.h"
+#include "shortcuts/DesktopShortcuts.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "foundation/Preferences.h"
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11KeyGrabber.h"
+#include "support/FakeHostSettings.h"
 #include "support/TestHome.h"
 
 #include <QGuiApplication>
@@ -49,7 +50,8 @@ protected:
     std::unique_ptr<GlobalHotKey> makeHotKey(const HotKeyAction &action, int *presses)
     {
         auto registrar = std::make_unique<X11HotKeyRegistrar>(
-            action, [presses] { ++*presses; }, m_domains, std::make_unique<X11KeyGrabber>());
+            action, [presses] { ++*presses; }, m_desktopShortcuts,
+            std::make_unique<X11KeyGrabber>());
         return std::make_unique<GlobalHotKey>(action, HotKeyShortcutStore(m_defaults, action),
                                               std::move(registrar));
     }
@@ -63,7 +65,8 @@ protected:
     void pressControlAlt(KeySym key) { m_other.chord({XK_Control_L, XK_Alt_L, key}); }
 
     test::X11OtherClient m_other;
-    FakePreferenceDomains m_domains;
+    test::FakeHostSettings m_hostSettings; // no desktop of its own runs here
+    DesktopShortcuts m_desktopShortcuts{m_hostSettings, {}};
     Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
 };
 

@@ -37,7 +37,7 @@ class HomeRefusingRegistrar final : public HotKeyRegistering
 public:
     HotKeyRegistrationResult registerShortcut(const HotKeyShortcut &) override
     {
-        return {HotKeyRegistrationResult::Kind::InUseByAnotherApp, 0};
+        return HotKeyRegistrationResult::inUseByAnotherApp();
     }
     void unregister() override {}
 };

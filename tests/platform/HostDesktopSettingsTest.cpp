@@ -699,6 +699,144 @@ TEST_F(HostDesktopSettingsTest, TheDesktopsShowDesktopShortcutIsReadWhereItLives
     xfconfReset(channel, QStringLiteral("/xfwm4"));
 }
 
+struct KeyBindingsCase
+{
+    const char *name;
+    HostDesktopSession session;
+    QList<std::pair<QString, QString>> dconf;  // keys as the user wrote them
+    QList<std::pair<QString, QString>> xfconf; // xfce4-keyboard-shortcuts properties, as strings
+    QList<HostKeyBinding> present;             // among the bindings found
+    QStringList absent;                        // accelerators that must not be among them
+};
+
+TEST_F(HostDesktopSettingsTest, TheRunningDesktopsKeyBindingsAreReadWhereEachProgramKeepsThem)
+{
+    const QString channel = QStringLiteral("xfce4-keyboard-shortcuts");
+    const QString gnomeCustom = QStringLiteral(
+        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/");
+    const QString cinnamonCustom = QStringLiteral(
+        "/org/cinnamon/desktop/keybindings/custom-keybindings/");
+    const HostDesktopSession gnome{
+        {QStringLiteral("org.gnome.Shell")}, {}, {QStringLiteral("gsd-media-keys")}};
+    const HostDesktopSession shellAlone{{QStringLiteral("org.gnome.Shell")}, {}, {}};
+    const HostDesktopSession mate{
+        {QStringLiteral("org.mate.SettingsDaemon")}, {}, {QStringLiteral("marco")}};
+    const HostDesktopSession xfce{
+        {QStringLiteral("org.xfce.SettingsDaemon")}, {}, {QStringLiteral("xfwm4")}};
+    const auto named = [](const char *desktop, const char *action, const char *accelerator) {
+        return HostKeyBinding{QStringLiteral("%1's \u201c%2\u201d shortcut")
+                                  .arg(QString::fromUtf8(desktop), QString::fromUtf8(action)),
+                              QString::fromUtf8(accelerator)};
+    };
+    const std::vector<KeyBindingsCase> cases{
+        {"GNOME: the Shell's window-manager keys, its media keys and the user's own",
+         gnome,
+         {{QStringLiteral("/org/gnome/desktop/wm/keybindings/switch-to-workspace-1"),
+           QStringLiteral("['<Super>Home', '<Primary><Alt>1']")},
+          {QStringLiteral("/org/gnome/desktop/wm/keybindings/show-desktop"),
+           QStringLiteral("['disabled']")},
+          {QStringLiteral("/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings"),
+           QStringLiteral("['%1custom0/']").arg(gnomeCustom)},
+          {gnomeCustom + QStringLiteral("custom0/name"), QStringLiteral("'Terminal'")},
+          {gnomeCustom + QStringLiteral("custom0/binding"), QStringLiteral("'<Primary><Alt>t'")},
+          {gnomeCustom + QStringLiteral("custom0/command"), QStringLiteral("'xterm'")}},
+         {},
+         {named("GNOME", "Switch to workspace 1", "<Primary><Alt>1"),
+          named("GNOME", "Switch to workspace 1", "<Super>Home"),
+          named("GNOME", "Lock screen", "<Super>l"), // never set: the schema's default
+          named("GNOME", "Terminal", "<Primary><Alt>t")},
+         {QStringLiteral("disabled")}},
+        {"GNOME without its settings daemon: the media keys are no one's",
+         shellAlone,
+         {{QStringLiteral("/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings"),
+           QStringLiteral("['%1custom0/']").arg(gnomeCustom)},
+          {gnomeCustom + QStringLiteral("custom0/binding"), QStringLiteral("'<Primary><Alt>t'")}},
+         {},
+         {named("GNOME", "Switch to workspace 1", "<Super>Home")},
+         {QStringLiteral("<Super>l"), QStringLiteral("<Primary><Alt>t")}},
+        {"Cinnamon: GNOME's window-manager keys where it has none of its own, its own others",
+         HostDesktopSession{{}, {}, {QStringLiteral("cinnamon")}},
+         {{QStringLiteral("/org/gnome/desktop/wm/keybindings/show-desktop"),
+           QStringLiteral("['<Super>d']")},
+          {QStringLiteral("/org/cinnamon/desktop/keybindings/custom-list"),
+           QStringLiteral("['custom0', '../custom1']")},
+          {cinnamonCustom + QStringLiteral("custom0/name"), QStringLiteral("'Files'")},
+          {cinnamonCustom + QStringLiteral("custom0/binding"),
+           QStringLiteral("['<Super>e', '<Primary><Alt>e']")}},
+         {},
+         {named("Cinnamon", "Hide all normal windows", "<Super>d"),
+          named("Cinnamon", "Lock screen", "<Control><Alt>l"),
+          named("Cinnamon", "Files", "<Super>e"), named("Cinnamon", "Files", "<Primary><Alt>e")},
+         {}},
+        {"MATE: Marco's keys, one switched off, and a custom shortcut the daemon runs",
+         mate,
+         {{QStringLiteral("/org/mate/marco/global-keybindings/run-command-terminal"),
+           QStringLiteral("'<Primary><Alt>t'")},
+          {QStringLiteral("/org/mate/marco/global-keybindings/show-desktop"),
+           QStringLiteral("'disabled'")},
+          {QStringLiteral("/org/mate/desktop/keybindings/custom0/name"), QStringLiteral("'Web'")},
+          {QStringLiteral("/org/mate/desktop/keybindings/custom0/binding"),
+           QStringLiteral("'<Mod4>w'")},
+          {QStringLiteral("/org/mate/desktop/keybindings/custom0/action"),
+           QStringLiteral("'firefox'")}},
+         {},
+         {named("MATE", "Run a terminal", "<Primary><Alt>t"), named("MATE", "Web", "<Mod4>w"),
+          named("MATE", "Shut down", "<Control><Alt>Delete")},
+         {QStringLiteral("<Control><Alt>d")}},
+        {"MATE: Marco's default Show Desktop key",
+         HostDesktopSession{{}, {}, {QStringLiteral("marco")}},
+         {},
+         {},
+         {named("MATE", "Hide all normal windows and set focus to the desktop", "<Control><Alt>d")},
+         {}},
+        {"Xfce: xfwm4's own set and xfsettingsd's default one",
+         xfce,
+         {},
+         {{QStringLiteral("/xfwm4/default/<Alt>F4"), QStringLiteral("close_window_key")},
+          {QStringLiteral("/xfwm4/custom/<Primary><Alt>d"), QStringLiteral("show_desktop_key")},
+          {QStringLiteral("/commands/default/<Primary><Alt>Delete"),
+           QStringLiteral("xfce4-session-logout")},
+          {QStringLiteral("/commands/default/<Super>e/startup-notify"), QStringLiteral("true")}},
+         {named("Xfce", "show desktop", "<Primary><Alt>d"),
+          named("Xfce", "xfce4-session-logout", "<Primary><Alt>Delete")},
+         {QStringLiteral("<Alt>F4"), QStringLiteral("<Super>e")}},
+    };
+    const auto resetAll = [&] {
+        for (const char *folder : {"/org/gnome/", "/org/cinnamon/", "/org/mate/"})
+            run(QStringLiteral("dconf"),
+                {QStringLiteral("reset"), QStringLiteral("-f"), QString::fromLatin1(folder)});
+        xfconfReset(channel, QStringLiteral("/xfwm4"));
+        xfconfReset(channel, QStringLiteral("/commands"));
+    };
+    for (const KeyBindingsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetAll();
+        for (const auto &[key, value] : c.dconf)
+            dconfSet(key, value);
+        for (const auto &[property, action] : c.xfconf)
+            xfconfSet(channel, property, QStringLiteral("string"), action);
+        const std::optional<QList<HostKeyBinding>> bindings = HostDesktop::keyBindings(c.session,
+                                                                                       *m_settings);
+        ASSERT_TRUE(bindings.has_value());
+        for (const HostKeyBinding &binding : c.present) {
+            EXPECT_TRUE(bindings->contains(binding))
+                << qPrintable(binding.name) << " " << qPrintable(binding.accelerator);
+        }
+        for (const QString &accelerator : c.absent) {
+            EXPECT_FALSE(std::any_of(bindings->cbegin(), bindings->cend(), [&](const auto &b) {
+                return b.accelerator == accelerator;
+            })) << qPrintable(accelerator);
+        }
+    }
+    // Under a bare window manager nothing is read, whatever the settings hold.
+    dconfSet(QStringLiteral("/org/mate/marco/global-keybindings/run-command-terminal"),
+             QStringLiteral("'<Primary><Alt>t'"));
+    EXPECT_EQ(HostDesktop::keyBindings(HostDesktopSession{{}, {}, {QStringLiteral("openbox")}},
+                                       *m_settings),
+              std::nullopt);
+    resetAll();
+}
+
 TEST(HostDesktopShortcut, AGtkAcceleratorIsThePressOfItsKeyWithItsModifiersHeld)
 {
     constexpr quint64 control = 0x40000, option = 0x80000, shift = 0x20000, command = 0x100000;

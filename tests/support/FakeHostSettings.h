@@ -19,6 +19,7 @@ public:
     QMap<QString, HostSettingValue> values; // by HostSettingAddress::describe()
     QMap<QString, QString> defaults;        // what an unset setting reads as
     QSet<QString> refused;
+    QMap<QString, QStringList> schemaKeys; // what gsettingsKeys answers, by schema
     int writes = 0;
 
     void add(const HostSettingAddress &address, HostSettingValue value, QString defaultValue = {})
@@ -52,6 +53,7 @@ public:
         return std::nullopt;
     }
     QStringList xfconfProperties(const QString &, const QString &) override { return {}; }
+    QStringList gsettingsKeys(const QString &schema) override { return schemaKeys.value(schema); }
 
     /// A session running Plank and xfdesktop, with the settings Brivel takes over in each at the
     /// user's values: a desktop whose dock and desktop icons are found.

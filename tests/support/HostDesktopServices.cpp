@@ -89,9 +89,9 @@ QString HostDesktopServices::start()
     // The schemas of the programs the tests drive, copied from what their packages installed,
     // and Dash to Dock's and Cinnamon's panel keys, whose packages would pull in a whole shell:
     // compiled here from the names they use. Nothing else of the machine's: no schema whose
-    // presence a test decides (Cinnamon's own key bindings, Cinnamon's and Dash to Dock's keys),
-    // no vendor override of a default. The data folders are the machine's but for their
-    // schemas, which GLib would read there too.
+    // presence a test decides (Cinnamon's own window-manager bindings, Cinnamon's and Dash to
+    // Dock's keys), no vendor override of a default. The data folders are the machine's but for
+    // their schemas, which GLib would read there too.
     const QString share = m_root.path() + QStringLiteral("/share");
     const QString schemas = share + QStringLiteral("/glib-2.0/schemas");
     QDir().mkpath(schemas);
@@ -102,22 +102,25 @@ QString HostDesktopServices::start()
     }
     // Only the schemas of the programs the tests start (Plank, Nemo with the Cinnamon desktop
     // library it reads, Caja and MATE's panel, the GTK and GNOME settings every GTK program
-    // reads, the Shell's extension lists), named here: another desktop installed on the machine
-    // adds nothing a test sees.
-    const QStringList programSchemas{QStringLiteral("net.launchpad.plank.*"),
-                                     QStringLiteral("org.nemo.*"),
-                                     QStringLiteral("org.cinnamon.desktop.*"),
-                                     QStringLiteral("org.mate.*"),
-                                     QStringLiteral("org.gtk.*"),
-                                     QStringLiteral("org.gnome.desktop.*"),
-                                     QStringLiteral("org.gnome.system.*"),
-                                     QStringLiteral("org.gnome.shell.gschema.xml"),
-                                     QStringLiteral("org.x.*")};
+    // reads, the Shell's extension lists) and of the desktops' key bindings the tests write
+    // (GNOME's, Marco's, MATE's and Cinnamon's), named here: another desktop installed on the
+    // machine adds nothing a test sees.
+    const QStringList programSchemas{
+        QStringLiteral("net.launchpad.plank.*"),
+        QStringLiteral("org.nemo.*"),
+        QStringLiteral("org.cinnamon.desktop.*"),
+        QStringLiteral("org.mate.*"),
+        QStringLiteral("org.gtk.*"),
+        QStringLiteral("org.gnome.desktop.*"),
+        QStringLiteral("org.gnome.system.*"),
+        QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.*"),
+        QStringLiteral("org.gnome.shell.gschema.xml"),
+        QStringLiteral("org.x.*")};
     const QDir systemSchemas(QStringLiteral("/usr/share/glib-2.0/schemas"));
     for (const QString &file : systemSchemas.entryList(programSchemas, QDir::Files)) {
-        // Whether Cinnamon's own key bindings exist is what a test decides.
+        // Whether Cinnamon's own window-manager bindings exist is what a test decides.
         if (file.endsWith(QLatin1String(".xml"))
-            && !file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings")))
+            && !file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings.wm")))
             QFile::copy(systemSchemas.filePath(file), schemas + QLatin1Char('/') + file);
     }
     QFile dashToDock(schemas

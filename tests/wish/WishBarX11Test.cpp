@@ -3,11 +3,12 @@
 
 #include "WishBarTestSession.h"
 #include "shortcuts/X11HotKeyRegistrar.h"
+#include "shortcuts/DesktopShortcuts.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "widgets/DockReservation.h"
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11KeyGrabber.h"
+#include "support/FakeHostSettings.h"
 #include "support/TestHome.h"
 #include "wish/WishBarController.h"
 #include "wish/WishBarView.h"
@@ -203,13 +204,14 @@ TEST_F(WishBarX11Test, HotKeyShowsThenHidesAndAnotherWindowTakingFocusHides)
 {
     test::WishBarTestSession parts;
     DockReservation reservation;
-    FakePreferenceDomains domains;
+    test::FakeHostSettings hostSettings; // no desktop of its own runs here
+    DesktopShortcuts desktopShortcuts(hostSettings, {});
     // A combination of its own: Control-Option-J, so no other test's grab is in the way.
     HotKeyAction action = HotKeyAction::wishBar();
     action.defaultShortcut = {38, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, "J"};
     WishBarController *target = nullptr;
     auto registrar = std::make_unique<X11HotKeyRegistrar>(
-        action, [&target] { target->toggle(X11KeyGrabber::lastPressTime()); }, domains,
+        action, [&target] { target->toggle(X11KeyGrabber::lastPressTime()); }, desktopShortcuts,
         std::make_unique<X11KeyGrabber>());
     GlobalHotKey hotKey(action, HotKeyShortcutStore(parts.defaults, action), std::move(registrar));
     hotKey.registerShortcut();

@@ -41,6 +41,7 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
         if (std::any_of(shortcut->accelerators.cbegin(), shortcut->accelerators.cend(), pressable))
             m_hostShortcutName = shortcut->name;
     }
+    m_desktopShortcuts = std::make_unique<DesktopShortcuts>(*m_hostSettings, session);
     m_dock->setHostTakeover(m_dockHost.get());
     m_fileManager->setHostTakeover(m_iconsHost.get());
 }

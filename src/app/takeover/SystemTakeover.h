@@ -8,6 +8,7 @@
 #include "foundation/ProgramRelauncher.h"
 #include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/HostDockLaunchers.h"
+#include "shortcuts/DesktopShortcuts.h"
 
 #include <memory>
 
@@ -50,6 +51,8 @@ public:
     /// The desktop's own Show Desktop shortcut that revealing the desktop presses ("GNOME's Show
     /// Desktop shortcut"); empty when none was found or it is bound to no key Brivel can press.
     const QString &hostShortcutName() const { return m_hostShortcutName; }
+    /// The session desktop's own shortcuts, which the global shortcuts leave to it.
+    DesktopShortcuts &desktopShortcuts() { return *m_desktopShortcuts; }
 
     /// Keeps the restore agent registered exactly while either controller has something hidden:
     /// both controllers' hidden-state actions bring `service` (which must outlive this) up to date.
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<HostDockReading> m_dockReading;
     std::unique_ptr<HostDockLaunchers> m_dockLaunchers;
     QString m_hostShortcutName;
+    std::unique_ptr<DesktopShortcuts> m_desktopShortcuts;
     std::unique_ptr<SystemDockController> m_dock;
     std::unique_ptr<FileManagerDesktopController> m_fileManager;
 };

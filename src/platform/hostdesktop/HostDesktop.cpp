@@ -530,36 +530,226 @@ std::optional<HostShortcut> gsettingsShortcut(HostSettings &settings, const QStr
     return shortcut;
 }
 
-// xfwm4 keeps each binding as a property named after its accelerator whose value is the action:
-// "/xfwm4/custom/<Primary><Alt>d" = "show_desktop_key". The user's set, once it has any binding
-// and its "override" is not false, replaces the default set whole, so a binding missing from it
-// is one the user removed.
-std::optional<HostShortcut> xfwmShortcut(HostSettings &settings)
+const QString kXfceShortcuts = QStringLiteral("xfce4-keyboard-shortcuts");
+
+// One binding of an Xfce program's set: its accelerator and the action as read.
+struct XfceBinding
 {
-    const QString channel = QStringLiteral("xfce4-keyboard-shortcuts");
-    const QString action = QStringLiteral("'show_desktop_key'");
-    const QStringList sets{QStringLiteral("/xfwm4/custom/"), QStringLiteral("/xfwm4/default/")};
+    QString accelerator;
+    HostSettingRecord read;
+};
+
+// xfconf's "xfce4-keyboard-shortcuts" keeps each binding of a program ("xfwm4", "commands") as a
+// property named after its accelerator whose value is the action: "/xfwm4/custom/<Primary><Alt>d"
+// = "show_desktop_key". The user's set, once it has any binding and its "override" is not false,
+// replaces the default set whole, so a binding missing from it is one the user removed. The
+// bindings of the set in force; none when neither set has any.
+std::optional<QList<XfceBinding>> xfceBindingSet(HostSettings &settings, const QString &program)
+{
+    const QStringList sets{QStringLiteral("/%1/custom/").arg(program),
+                           QStringLiteral("/%1/default/").arg(program)};
     for (const QString &set : sets) {
         const QString override = set + QLatin1String("override");
-        QStringList bindings = settings.xfconfProperties(channel, set.chopped(1));
-        bindings.removeAll(override);
-        if (bindings.isEmpty())
+        QStringList properties = settings.xfconfProperties(kXfceShortcuts, set.chopped(1));
+        properties.removeAll(override);
+        if (properties.isEmpty())
             continue;
-        const std::optional<HostSettingValue> overrides = settings.read(xfconf(channel, override));
+        const std::optional<HostSettingValue> overrides = settings.read(
+            xfconf(kXfceShortcuts, override));
         if (overrides && overrides->isSet && overrides->value == QLatin1String("false"))
             continue;
-        HostShortcut shortcut{QStringLiteral("Xfce's Show Desktop shortcut"), {}, {}};
-        for (const QString &property : std::as_const(bindings)) {
-            const HostSettingAddress address = xfconf(channel, property);
-            const std::optional<HostSettingValue> value = settings.read(address);
-            if (!value || !value->isSet || value->value != action)
+        QList<XfceBinding> bindings;
+        for (const QString &property : std::as_const(properties)) {
+            const QString accelerator = property.mid(set.size());
+            // A binding's own options ("<Super>e/startup-notify") are no binding.
+            if (accelerator.isEmpty() || accelerator.contains(QLatin1Char('/')))
                 continue;
-            shortcut.readFrom.append(HostSettingRecord{address, *value});
-            shortcut.accelerators.append(property.mid(set.size()));
+            const HostSettingAddress address = xfconf(kXfceShortcuts, property);
+            const std::optional<HostSettingValue> value = settings.read(address);
+            if (value && value->isSet)
+                bindings.append(XfceBinding{accelerator, HostSettingRecord{address, *value}});
         }
-        return shortcut;
+        return bindings;
     }
     return std::nullopt;
+}
+
+std::optional<HostShortcut> xfwmShortcut(HostSettings &settings)
+{
+    const std::optional<QList<XfceBinding>> set = xfceBindingSet(settings, QStringLiteral("xfwm4"));
+    if (!set)
+        return std::nullopt;
+    HostShortcut shortcut{QStringLiteral("Xfce's Show Desktop shortcut"), {}, {}};
+    for (const XfceBinding &binding : *set) {
+        if (binding.read.original.value != QLatin1String("'show_desktop_key'"))
+            continue;
+        shortcut.readFrom.append(binding.read);
+        shortcut.accelerators.append(binding.accelerator);
+    }
+    return shortcut;
+}
+
+// A setting's value when it is text, as GVariant text form gives it ("'<Super>l'"); none for a
+// value of any other type.
+std::optional<QString> textOf(const QString &value)
+{
+    GVariant *parsed = g_variant_parse(G_VARIANT_TYPE_STRING, value.toUtf8().constData(), nullptr,
+                                       nullptr, nullptr);
+    if (!parsed)
+        return std::nullopt;
+    g_variant_ref_sink(parsed);
+    const QString text = QString::fromUtf8(g_variant_get_string(parsed, nullptr));
+    g_variant_unref(parsed);
+    return text;
+}
+
+std::optional<QString> textSetting(HostSettings &settings, const HostSettingAddress &address)
+{
+    const std::optional<HostSettingValue> value = settings.read(address);
+    return value ? textOf(value->value) : std::nullopt;
+}
+
+// The accelerators a key binds, whether it keeps one ("s") or a list ("as"); "disabled" and the
+// empty text bind nothing.
+QStringList acceleratorsAt(HostSettings &settings, const HostSettingAddress &address)
+{
+    QStringList values = settings.readStringList(address).value_or(QStringList());
+    if (values.isEmpty()) {
+        if (const std::optional<QString> text = textSetting(settings, address))
+            values.append(*text);
+    }
+    QStringList accelerators;
+    for (const QString &value : std::as_const(values)) {
+        if (!value.isEmpty() && value != QLatin1String("disabled"))
+            accelerators.append(value);
+    }
+    return accelerators;
+}
+
+// "GNOME's “Lock screen” shortcut": what the desktop calls the action, without a closing full
+// stop.
+QString bindingName(const QString &desktop, QString action)
+{
+    action = action.trimmed();
+    if (action.endsWith(QLatin1Char('.')))
+        action.chop(1);
+    return QStringLiteral("%1's \u201c%2\u201d shortcut").arg(desktop, action);
+}
+
+// Every key of a schema that holds a binding, named by the schema's summary of it (else by the
+// key itself). `skip`: keys that hold something else of the same type (lists of paths).
+void addSchemaBindings(QList<HostKeyBinding> &bindings, HostSettings &settings,
+                       const QString &desktop, const QString &schema, const QStringList &skip = {})
+{
+    for (const QString &key : settings.gsettingsKeys(schema)) {
+        if (skip.contains(key))
+            continue;
+        const HostSettingAddress address = gsettings(schema, key);
+        QString action = settings.gsettingsSummary(address);
+        if (action.trimmed().isEmpty())
+            action = QString(key).replace(QLatin1Char('-'), QLatin1Char(' '));
+        const QString name = bindingName(desktop, action);
+        for (const QString &accelerator : acceleratorsAt(settings, address))
+            bindings.append(HostKeyBinding{name, accelerator});
+    }
+}
+
+// A custom shortcut the user made: a relocatable schema at `path` with the user's "name" for it
+// and its "binding".
+void addCustomBinding(QList<HostKeyBinding> &bindings, HostSettings &settings,
+                      const QString &desktop, const QString &schema, const QString &path)
+{
+    QString action =
+        textSetting(settings, gsettings(schema, QStringLiteral("name"), path)).value_or(QString());
+    if (action.trimmed().isEmpty())
+        action = QStringLiteral("custom");
+    const QString name = bindingName(desktop, action);
+    for (const QString &accelerator :
+         acceleratorsAt(settings, gsettings(schema, QStringLiteral("binding"), path)))
+        bindings.append(HostKeyBinding{name, accelerator});
+}
+
+void addGnomeBindings(QList<HostKeyBinding> &bindings, const HostDesktopSession &session,
+                      HostSettings &settings)
+{
+    const QString gnome = QStringLiteral("GNOME");
+    for (const char *schema :
+         {"org.gnome.desktop.wm.keybindings", "org.gnome.shell.keybindings",
+          "org.gnome.mutter.keybindings", "org.gnome.mutter.wayland.keybindings"})
+        addSchemaBindings(bindings, settings, gnome, QString::fromLatin1(schema));
+    if (!session.runs(QStringLiteral("org.gnome.SettingsDaemon.MediaKeys"),
+                      QStringLiteral("gsd-media-keys")))
+        return;
+    const QString mediaKeys = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys");
+    const QString customList = QStringLiteral("custom-keybindings");
+    addSchemaBindings(bindings, settings, gnome, mediaKeys, {customList});
+    for (const QString &path :
+         settings.readStringList(gsettings(mediaKeys, customList)).value_or(QStringList()))
+        addCustomBinding(bindings, settings, gnome,
+                         mediaKeys + QStringLiteral(".custom-keybinding"), path);
+}
+
+void addCinnamonBindings(QList<HostKeyBinding> &bindings, HostSettings &settings)
+{
+    const QString cinnamon = QStringLiteral("Cinnamon");
+    const QString own = QStringLiteral("org.cinnamon.desktop.keybindings.wm");
+    addSchemaBindings(bindings, settings, cinnamon,
+                      settings.gsettingsKeys(own).isEmpty()
+                          ? QStringLiteral("org.gnome.desktop.wm.keybindings")
+                          : own);
+    const QString keybindings = QStringLiteral("org.cinnamon.desktop.keybindings");
+    const QString customList = QStringLiteral("custom-list");
+    addSchemaBindings(bindings, settings, cinnamon, keybindings, {customList});
+    addSchemaBindings(bindings, settings, cinnamon, keybindings + QStringLiteral(".media-keys"));
+    static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
+    for (const QString &custom :
+         settings.readStringList(gsettings(keybindings, customList)).value_or(QStringList())) {
+        if (safeName.match(custom).hasMatch())
+            addCustomBinding(
+                bindings, settings, cinnamon, keybindings + QStringLiteral(".custom-keybinding"),
+                QStringLiteral("/org/cinnamon/desktop/keybindings/custom-keybindings/%1/")
+                    .arg(custom));
+    }
+}
+
+void addMateBindings(QList<HostKeyBinding> &bindings, const HostDesktopSession &session,
+                     HostSettings &settings)
+{
+    const QString mate = QStringLiteral("MATE");
+    if (session.runs(QString(), QStringLiteral("marco"))) {
+        addSchemaBindings(bindings, settings, mate,
+                          QStringLiteral("org.mate.Marco.global-keybindings"));
+        addSchemaBindings(bindings, settings, mate,
+                          QStringLiteral("org.mate.Marco.window-keybindings"));
+    }
+    // The kernel keeps the first 15 characters of a program's name.
+    if (!session.runs(QStringLiteral("org.mate.SettingsDaemon"), QStringLiteral("mate-settings-d")))
+        return;
+    addSchemaBindings(bindings, settings, mate,
+                      QStringLiteral("org.mate.SettingsDaemon.plugins.media-keys"));
+    const QString folder = QStringLiteral("/org/mate/desktop/keybindings/");
+    for (const QString &custom : settings.dconfFolders(folder))
+        addCustomBinding(bindings, settings, mate,
+                         QStringLiteral("org.mate.control-center.keybinding"),
+                         folder + custom + QLatin1Char('/'));
+}
+
+// xfwm4's actions are names ("show_desktop_key"); xfsettingsd's are the commands it runs.
+void addXfceBindings(QList<HostKeyBinding> &bindings, HostSettings &settings,
+                     const QString &program)
+{
+    const std::optional<QList<XfceBinding>> set = xfceBindingSet(settings, program);
+    for (const XfceBinding &binding : set.value_or(QList<XfceBinding>())) {
+        QString action = textOf(binding.read.original.value).value_or(QString());
+        if (program == QLatin1String("xfwm4")) {
+            if (action.endsWith(QLatin1String("_key")))
+                action.chop(4);
+            action.replace(QLatin1Char('_'), QLatin1Char(' '));
+        }
+        if (!action.trimmed().isEmpty())
+            bindings.append(
+                HostKeyBinding{bindingName(QStringLiteral("Xfce"), action), binding.accelerator});
+    }
 }
 
 } // namespace
@@ -779,6 +969,40 @@ std::optional<HostShortcut> showDesktopShortcut(const HostDesktopSession &sessio
     if (session.runs(QString(), QStringLiteral("xfwm4")))
         return xfwmShortcut(settings);
     return std::nullopt;
+}
+
+std::optional<QList<HostKeyBinding>> keyBindings(const HostDesktopSession &session,
+                                                 HostSettings &settings)
+{
+    QList<HostKeyBinding> bindings;
+    bool found = true;
+    if (session.runs(QStringLiteral("org.Cinnamon"), QStringLiteral("cinnamon"))) {
+        addCinnamonBindings(bindings, settings);
+    } else if (session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell"))) {
+        addGnomeBindings(bindings, session, settings);
+    } else if (session.runs(QString(), QStringLiteral("metacity"))) {
+        addSchemaBindings(bindings, settings, QStringLiteral("Metacity"),
+                          QStringLiteral("org.gnome.desktop.wm.keybindings"));
+    } else if (session.runs(QString(), QStringLiteral("marco"))
+               || session.runs(QStringLiteral("org.mate.SettingsDaemon"),
+                               QStringLiteral("mate-settings-d"))) {
+        addMateBindings(bindings, session, settings);
+    } else {
+        found = false;
+    }
+    // Xfce's settings daemon also runs beside other window managers, and xfwm4 beside other
+    // desktops' daemons: each acts on its own set wherever it runs.
+    if (session.runs(QString(), QStringLiteral("xfwm4"))) {
+        addXfceBindings(bindings, settings, QStringLiteral("xfwm4"));
+        found = true;
+    }
+    if (session.runs(QStringLiteral("org.xfce.SettingsDaemon"), QStringLiteral("xfsettingsd"))) {
+        addXfceBindings(bindings, settings, QStringLiteral("commands"));
+        found = true;
+    }
+    if (!found)
+        return std::nullopt;
+    return bindings;
 }
 
 std::optional<HostKeyPress> keyPressForAccelerator(const QString &accelerator)

@@ -58,6 +58,16 @@ struct HostKeyPress
     friend bool operator==(const HostKeyPress &, const HostKeyPress &) = default;
 };
 
+/// One key binding the session's desktop acts on: what a user reads of it ("GNOME's “Lock
+/// screen” shortcut") and its GTK accelerator ("<Super>l").
+struct HostKeyBinding
+{
+    QString name;
+    QString accelerator;
+
+    friend bool operator==(const HostKeyBinding &, const HostKeyBinding &) = default;
+};
+
 /// Where the values Brivel takes over really live in the session's desktop.
 namespace HostDesktop {
 
@@ -98,6 +108,17 @@ bool isTakenOver(const HostSettingRecord &record);
 /// set). None when no such desktop runs or its setting cannot be read.
 std::optional<HostShortcut> showDesktopShortcut(const HostDesktopSession &session,
                                                 HostSettings &settings);
+
+/// The key bindings of the running desktop that are switched on, each as the program that acts
+/// on it keeps it: GNOME Shell's window-manager, Shell and Mutter bindings, with GNOME's media
+/// keys and custom shortcuts where its settings daemon handles them; Cinnamon's window-manager
+/// (its own schema where installed, else GNOME's), media-key and custom bindings; Metacity's;
+/// Marco's window-manager bindings and, where MATE's settings daemon runs, its media keys and
+/// custom shortcuts; xfwm4's and xfsettingsd's sets in xfconf's "xfce4-keyboard-shortcuts" (the
+/// user's set, else the default one). Empty accelerators and "disabled" are left out. None
+/// when no such desktop runs: nothing is read then.
+std::optional<QList<HostKeyBinding>> keyBindings(const HostDesktopSession &session,
+                                                 HostSettings &settings);
 
 /// A GTK accelerator ("<Primary><Alt>d", "<Super>F11") as the press of that key with its
 /// modifiers held: Control (also Primary, Ctrl), Alt (Mod1), Shift, Super (Mod4). None for a

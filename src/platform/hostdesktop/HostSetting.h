@@ -111,6 +111,15 @@ public:
         return {};
     }
 
+    /// The keys of the GSettings schema `schema`; empty when it is not installed.
+    virtual QStringList gsettingsKeys(const QString & /*schema*/) { return {}; }
+    /// The one-line summary the schema gives a GSettings key, in the user's language; empty
+    /// when it has none or cannot be read.
+    virtual QString gsettingsSummary(const HostSettingAddress & /*address*/) { return {}; }
+    /// The names of the folders right under the dconf folder `path` ("/org/mate/desktop/
+    /// keybindings/"), without their slash; empty when there are none or dconf is not there.
+    virtual QStringList dconfFolders(const QString & /*path*/) { return {}; }
+
     /// The instance of `program` running in this session now, as a RunningProgram address's
     /// path; empty when none runs (or the program is not one Brivel knows how to reach).
     virtual QString programInstance(const QString & /*program*/) { return {}; }

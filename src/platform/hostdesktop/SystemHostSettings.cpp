@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QRegularExpression>
 
+#include <dconf.h>
 #include <gio/gio.h>
 
 #include <memory>
@@ -423,6 +424,51 @@ QStringList SystemHostSettings::xfconfArray(const QString &channel, const QStrin
     }
     array.endArray();
     return items;
+}
+
+QStringList SystemHostSettings::gsettingsKeys(const QString &schemaId)
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source || schemaId.contains(QChar(0)))
+        return {};
+    std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
+        g_settings_schema_source_lookup(source, schemaId.toUtf8().constData(), TRUE));
+    if (!schema)
+        return {};
+    QStringList keys;
+    gchar **names = g_settings_schema_list_keys(schema.get());
+    for (gchar **name = names; name && *name; ++name)
+        keys.append(QString::fromUtf8(*name));
+    g_strfreev(names);
+    return keys;
+}
+
+QString SystemHostSettings::gsettingsSummary(const HostSettingAddress &address)
+{
+    if (address.backend != HostBackend::GSettings)
+        return {};
+    const std::optional<OpenedKey> opened = openKey(address);
+    return opened ? QString::fromUtf8(g_settings_schema_key_get_summary(opened->key.get()))
+                  : QString();
+}
+
+// GSettings reaches a relocatable schema only where one is told its path; dconf itself lists the
+// folders a desktop keeps such settings in.
+QStringList SystemHostSettings::dconfFolders(const QString &path)
+{
+    if (!isValidPath(path))
+        return {};
+    std::unique_ptr<DConfClient, GUnref> client(dconf_client_new());
+    gint count = 0;
+    gchar **entries = dconf_client_list(client.get(), path.toUtf8().constData(), &count);
+    QStringList folders;
+    for (gint i = 0; entries && i < count; ++i) {
+        const QString entry = QString::fromUtf8(entries[i]);
+        if (entry.endsWith(QLatin1Char('/')))
+            folders.append(entry.chopped(1));
+    }
+    g_strfreev(entries);
+    return folders;
 }
 
 // A PCManFM-Qt's desktop lasts for its run in this login: the instance is "<bus id>/<profile>".

@@ -28,6 +28,9 @@ public:
     std::optional<QStringList> readStringList(const HostSettingAddress &address) override;
     QStringList xfconfProperties(const QString &channel, const QString &base) override;
     QStringList xfconfArray(const QString &channel, const QString &property) override;
+    QStringList gsettingsKeys(const QString &schema) override;
+    QString gsettingsSummary(const HostSettingAddress &address) override;
+    QStringList dconfFolders(const QString &path) override;
     QString programInstance(const QString &program) override;
     bool hasEnded(const HostSettingAddress &address) override;
 
