@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 #include <QRegularExpression>
@@ -88,10 +89,26 @@ bool hasNul(const HostSettingAddress &address)
            || address.key.contains(QChar(0));
 }
 
+// One GSettings object per schema and path, kept for the process's life. Each new one starts
+// watching its path over the session bus and stops again when it goes, which made reading a
+// desktop's hundreds of key bindings take a good part of a second; a kept one reads as fresh as
+// a new one, as dconf looks for changes at every read. Main thread.
+GSettings *settingsFor(GSettingsSchema *schema, const QByteArray &path)
+{
+    static auto *const kept = new QHash<QByteArray, GSettings *>;
+    const QByteArray key = QByteArray(g_settings_schema_get_id(schema)) + '\n' + path;
+    if (GSettings *settings = kept->value(key))
+        return settings;
+    GSettings *settings = g_settings_new_full(schema, nullptr,
+                                              path.isEmpty() ? nullptr : path.constData());
+    kept->insert(key, settings);
+    return settings;
+}
+
 // One GSettings key, opened only when its schema and key are installed.
 struct OpenedKey
 {
-    std::unique_ptr<GSettings, GUnref> settings;
+    GSettings *settings = nullptr; // kept by settingsFor
     std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref> key;
     QByteArray name;
 };
@@ -109,10 +126,8 @@ std::optional<OpenedKey> openKey(const HostSettingAddress &address)
     const bool relocatable = g_settings_schema_get_path(schema.get()) == nullptr;
     if (relocatable && !isValidPath(address.path))
         return std::nullopt;
-    const QByteArray path = address.path.toUtf8();
     OpenedKey opened;
-    opened.settings.reset(
-        g_settings_new_full(schema.get(), nullptr, relocatable ? path.constData() : nullptr));
+    opened.settings = settingsFor(schema.get(), relocatable ? address.path.toUtf8() : QByteArray());
     opened.key.reset(g_settings_schema_get_key(schema.get(), name.constData()));
     opened.name = name;
     return opened;
@@ -123,8 +138,8 @@ std::optional<HostSettingValue> readGSettings(const HostSettingAddress &address)
     const std::optional<OpenedKey> opened = openKey(address);
     if (!opened)
         return std::nullopt;
-    const VariantPtr user(g_settings_get_user_value(opened->settings.get(), opened->name));
-    const VariantPtr value(g_settings_get_value(opened->settings.get(), opened->name));
+    const VariantPtr user(g_settings_get_user_value(opened->settings, opened->name));
+    const VariantPtr value(g_settings_get_value(opened->settings, opened->name));
     return HostSettingValue{user != nullptr, printed(value.get())};
 }
 
@@ -142,7 +157,7 @@ bool writeGSettings(const HostSettingAddress &address, const std::optional<QStri
     const std::optional<OpenedKey> opened = openKey(address);
     if (!opened)
         return false;
-    GSettings *settings = opened->settings.get();
+    GSettings *settings = opened->settings;
     if (!text) {
         g_settings_reset(settings, opened->name);
     } else {
@@ -376,7 +391,7 @@ std::optional<QStringList> SystemHostSettings::readStringList(const HostSettingA
     const std::optional<OpenedKey> opened = openKey(address);
     if (!opened)
         return std::nullopt;
-    const VariantPtr value(g_settings_get_value(opened->settings.get(), opened->name));
+    const VariantPtr value(g_settings_get_value(opened->settings, opened->name));
     if (!g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING_ARRAY))
         return std::nullopt;
     QStringList list;
