@@ -450,7 +450,7 @@ struct DesktopLayerParts
     DesktopFolderAccess *folderAccess = nullptr;
     /// Null: the system's screens.
     ScreenSource *screens = nullptr;
-    /// The ways of revealing the desktop; null: makeShowDesktopChain over `domains`.
+    /// The ways of revealing the desktop; null: makeShowDesktopChain.
     ShowDesktopChain *showDesktop = nullptr;
     /// Stamps the file-manager folder icons; null: GIO's.
     FolderIconSetter *folderIconSetter = nullptr;

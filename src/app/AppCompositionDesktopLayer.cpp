@@ -123,7 +123,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     auto &notices = host.keep(std::make_shared<AlertNoticePresenter>());
     ShowDesktopChain *chain = parts.showDesktop;
     if (!chain)
-        chain = &host.keep(std::shared_ptr<ShowDesktopChain>(makeShowDesktopChain(*parts.domains)));
+        chain = &host.keep(std::shared_ptr<ShowDesktopChain>(makeShowDesktopChain()));
     auto &preference = host.keep(std::make_shared<SystemShowDesktopPreference>(*parts.domains));
     layer.reveal = &host.keep(std::make_shared<DesktopRevealController>(preference, *chain));
     auto &panel = host.keep(std::make_shared<QuickPreviewWindow>(workspace));

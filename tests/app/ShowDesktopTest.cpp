@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/ShowDesktopTriggers.h"
 
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/showdesktop/ShowDesktopWays.h"
 #include "support/LogCapture.h"
 
@@ -48,34 +47,16 @@ struct FakeHiding final : OtherAppsHiding
     void unhideApplications() override { ++unhides; }
 };
 
-QVariantMap showDesktopEntry(const QVariant &enabled, const QVariant &parameters)
-{
-    QVariantMap entry;
-    if (enabled.isValid())
-        entry.insert(QStringLiteral("enabled"), enabled);
-    if (parameters.isValid())
-        entry.insert(QStringLiteral("value"),
-                     QVariantMap{{QStringLiteral("parameters"), parameters}});
-    return {{QStringLiteral("36"), entry}};
-}
-
-QVariantList integers(std::initializer_list<qint64> values)
-{
-    QVariantList list;
-    for (qint64 value : values)
-        list.append(value);
-    return list;
-}
-
 class ShowDesktopChainTest : public ::testing::Test
 {
 protected:
-    ShowDesktopChain makeChain(std::optional<QVariantMap> hotKeys = std::nullopt)
+    // The desktop's Show Desktop shortcut: Ctrl+Alt+D unless the test names another or none.
+    ShowDesktopChain makeChain(std::optional<KeyPress> shortcut = KeyPress{2, 0xC0000})
     {
         std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers;
         triggers.push_back(std::make_unique<WindowManagerShowDesktop>(m_mode));
         triggers.push_back(
-            std::make_unique<ShortcutShowDesktop>(m_poster, [hotKeys] { return hotKeys; }));
+            ShortcutShowDesktop::pressing(m_poster, [shortcut] { return shortcut; }));
         auto hide = std::make_unique<HideOthersShowDesktop>(m_hiding);
         m_hide = hide.get();
         triggers.push_back(std::move(hide));
@@ -137,7 +118,7 @@ TEST_F(ShowDesktopChainTest, UsesTheFirstWayThatWorksAndLogsIt)
 
 TEST_F(ShowDesktopChainTest, ASwitchedOffShortcutFallsToHidingOtherApps)
 {
-    ShowDesktopChain chain = makeChain(showDesktopEntry(false, integers({65535, 103, 0x800000})));
+    ShowDesktopChain chain = makeChain(std::nullopt);
     ShowDesktopTriggering *used = chain.showDesktop();
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->name(), QStringLiteral("hiding other apps"));
@@ -146,7 +127,7 @@ TEST_F(ShowDesktopChainTest, ASwitchedOffShortcutFallsToHidingOtherApps)
 
 TEST_F(ShowDesktopChainTest, LeavingEndsEveryRevealInForceAndLogsOnlyThen)
 {
-    ShowDesktopChain chain = makeChain(showDesktopEntry(false, integers({65535, 103, 0x800000})));
+    ShowDesktopChain chain = makeChain(std::nullopt);
     EXPECT_FALSE(chain.leaveReveal()) << "nothing revealed";
     EXPECT_EQ(m_hiding->unhides, 0);
     EXPECT_FALSE(m_log.contains(QStringLiteral("Left the revealed desktop")));
@@ -165,60 +146,13 @@ TEST_F(ShowDesktopChainTest, LeavingEndsEveryRevealInForceAndLogsOnlyThen)
     EXPECT_EQ(chain.showDesktop()->name(), QStringLiteral("hiding other apps"));
 }
 
-TEST_F(ShowDesktopChainTest, MissingHotKeysPressTheDefaultShortcut)
+// Regression: with no desktop keeping a Show Desktop shortcut, F11 was pressed into whatever
+// app had the focus (a browser went full screen).
+TEST_F(ShowDesktopChainTest, WithNoDesktopShortcutNoKeyIsPressed)
 {
-    ShowDesktopChain chain = makeChain();
-    chain.showDesktop();
-    EXPECT_EQ(m_poster->posts, (QList<KeyPress>{KeyPress{103, 0x800000}}));
-}
-
-TEST(ShortcutShowDesktop, ReadsTheShowDesktopEntry)
-{
-    const KeyPress fallback = ShortcutShowDesktop::defaultShortcut();
-    struct Case
-    {
-        const char *name;
-        std::optional<QVariantMap> hotKeys;
-        std::optional<KeyPress> expected;
-    };
-    const Case cases[] = {
-        {"no hot keys", std::nullopt, fallback},
-        {"no entry 36", QVariantMap{{QStringLiteral("37"), QVariantMap{}}}, fallback},
-        {"entry not a dictionary", QVariantMap{{QStringLiteral("36"), QStringLiteral("F11")}},
-         fallback},
-        {"switched off", showDesktopEntry(false, integers({100, 2, 0x100000})), std::nullopt},
-        {"switched off as a number", showDesktopEntry(0, integers({100, 2, 0x100000})),
-         std::nullopt},
-        {"no value", showDesktopEntry(true, {}), fallback},
-        {"parameters not a list", showDesktopEntry(true, QStringLiteral("2")), fallback},
-        {"parameters not integers",
-         showDesktopEntry(true, QVariantList{100, QStringLiteral("2"), 0}), fallback},
-        {"two parameters", showDesktopEntry(true, integers({100, 2})), fallback},
-        {"user's shortcut", showDesktopEntry(true, integers({100, 2, 0x100000})),
-         KeyPress{2, 0x100000}},
-        {"enabled absent", showDesktopEntry({}, integers({65535, 0, 0})), KeyPress{0, 0}},
-        {"no key assigned", showDesktopEntry(true, integers({65535, 65535, 0})), std::nullopt},
-        {"negative key", showDesktopEntry(true, integers({65535, -1, 0})), std::nullopt},
-        {"key too large", showDesktopEntry(true, integers({65535, 65536, 0})), std::nullopt},
-        {"negative flags", showDesktopEntry(true, integers({65535, 2, -1})), std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShortcutShowDesktop::readShortcut(c.hotKeys), c.expected);
-    }
-}
-
-TEST(ShortcutShowDesktop, ReadsTheUsersHotKeysFromTheirDomain)
-{
-    FakePreferenceDomains domains;
-    const QString domain = QStringLiteral("com.apple.symbolichotkeys");
-    const QString key = QStringLiteral("AppleSymbolicHotKeys");
-    EXPECT_EQ(ShortcutShowDesktop::symbolicHotKeys(domains), std::nullopt);
-    domains.seed(domain, key, QStringLiteral("not a dictionary"));
-    EXPECT_EQ(ShortcutShowDesktop::symbolicHotKeys(domains), std::nullopt);
-    const QVariantMap hotKeys = showDesktopEntry(true, integers({100, 2, 0x100000}));
-    domains.seed(domain, key, hotKeys);
-    EXPECT_EQ(ShortcutShowDesktop::symbolicHotKeys(domains), hotKeys);
+    ShowDesktopChain chain = makeChain(ShortcutShowDesktop::shortcutFor(std::nullopt));
+    EXPECT_EQ(chain.showDesktop()->name(), QStringLiteral("hiding other apps"));
+    EXPECT_TRUE(m_poster->posts.isEmpty());
 }
 
 class HideOthersTest : public ::testing::Test
@@ -280,15 +214,14 @@ TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
         return std::optional<HostShortcut>(HostShortcut{
             QStringLiteral("GNOME's Show Desktop shortcut"), {}, std::move(accelerators)});
     };
-    const QVariantMap userHotKeys = showDesktopEntry(true, integers({100, 2, 0x100000}));
     const struct
     {
         const char *name;
         std::optional<HostShortcut> desktop;
         std::optional<KeyPress> press;
     } cases[] = {
-        {"no desktop keeps one: the stand-in's entry", std::nullopt, KeyPress{2, 0x100000}},
-        {"the desktop's binding, not the stand-in's", desktop({QStringLiteral("<Primary><Alt>d")}),
+        {"no desktop keeps one: nothing, not a guessed key", std::nullopt, std::nullopt},
+        {"the desktop's binding", desktop({QStringLiteral("<Primary><Alt>d")}),
          KeyPress{2, 0xC0000}},
         {"the first binding that can be pressed",
          desktop({QStringLiteral("<Hyper>d"), QStringLiteral("<Super>F11")}),
@@ -299,7 +232,7 @@ TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShortcutShowDesktop::shortcutFor(c.desktop, userHotKeys), c.press);
+        EXPECT_EQ(ShortcutShowDesktop::shortcutFor(c.desktop), c.press);
     }
 
     FakePoster poster;
@@ -316,8 +249,7 @@ TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
 
 TEST(ShowDesktopChain, TheAppsChainTriesTheWindowManagerThenTheShortcutThenHiding)
 {
-    FakePreferenceDomains domains;
-    const std::unique_ptr<ShowDesktopChain> chain = makeShowDesktopChain(domains);
+    const std::unique_ptr<ShowDesktopChain> chain = makeShowDesktopChain();
     QStringList names;
     for (const auto &trigger : chain->triggers())
         names.append(trigger->name());

@@ -3,7 +3,6 @@
 
 #include "foundation/Logging.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
-#include "platform/preferences/PreferenceDomains.h"
 #include "platform/showdesktop/ShowDesktopWays.h"
 #include "platform/x11/X11ShowDesktop.h"
 #include "platform/json/VariantKinds.h"
@@ -15,12 +14,6 @@
 #include <algorithm>
 
 namespace brivel {
-
-namespace {
-
-constexpr qint64 kNoKey = 65535; // the character code and key code of "no key assigned"
-
-} // namespace
 
 ShowDesktopChain::ShowDesktopChain(std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers)
     : m_triggers(std::move(triggers))
@@ -65,15 +58,6 @@ bool WindowManagerShowDesktop::leaveReveal()
 }
 
 ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
-                                         std::function<std::optional<QVariantMap>()> hotKeys)
-    : ShortcutShowDesktop(
-        std::move(poster),
-        [hotKeys = std::move(hotKeys)] { return readShortcut(hotKeys ? hotKeys() : std::nullopt); },
-        0)
-{
-}
-
-ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
                                          std::function<std::optional<KeyPress>()> shortcut, int)
     : m_poster(std::move(poster))
     , m_shortcut(std::move(shortcut))
@@ -100,45 +84,10 @@ bool ShortcutShowDesktop::trigger()
 }
 
 std::optional<ShortcutShowDesktop::KeyPress>
-ShortcutShowDesktop::readShortcut(const std::optional<QVariantMap> &hotKeys)
-{
-    if (!hotKeys)
-        return defaultShortcut();
-    const QVariant entryValue = hotKeys->value(QStringLiteral("36"));
-    if (entryValue.typeId() != QMetaType::QVariantMap)
-        return defaultShortcut();
-    const QVariantMap entry = entryValue.toMap();
-
-    // Stored Booleans may come as numbers, as the system's own property lists allow.
-    const QVariant enabled = entry.value(QStringLiteral("enabled"));
-    if ((enabled.typeId() == QMetaType::Bool || isIntegerVariant(enabled)) && !enabled.toBool())
-        return std::nullopt;
-
-    const QVariant value = entry.value(QStringLiteral("value"));
-    if (value.typeId() != QMetaType::QVariantMap)
-        return defaultShortcut();
-    const QVariant parametersValue = value.toMap().value(QStringLiteral("parameters"));
-    if (parametersValue.typeId() != QMetaType::QVariantList)
-        return defaultShortcut();
-    const QVariantList parameters = parametersValue.toList();
-    if (!std::all_of(parameters.begin(), parameters.end(), isIntegerVariant)
-        || parameters.size() < 3)
-        return defaultShortcut();
-
-    // Parameters: character code, virtual key code, modifier flags.
-    const qint64 keyCode = parameters.at(1).toLongLong();
-    const qint64 flags = parameters.at(2).toLongLong();
-    if (keyCode == kNoKey || keyCode < 0 || keyCode >= 65536 || flags < 0)
-        return std::nullopt;
-    return KeyPress{quint16(keyCode), quint64(flags)};
-}
-
-std::optional<ShortcutShowDesktop::KeyPress>
-ShortcutShowDesktop::shortcutFor(const std::optional<HostShortcut> &desktop,
-                                 const std::optional<QVariantMap> &hotKeys)
+ShortcutShowDesktop::shortcutFor(const std::optional<HostShortcut> &desktop)
 {
     if (!desktop)
-        return readShortcut(hotKeys);
+        return std::nullopt;
     // Pressing some other key than the desktop's would do something else there: with no
     // binding to press, this way does not work and the chain moves on.
     for (const QString &accelerator : desktop->accelerators) {
@@ -146,15 +95,6 @@ ShortcutShowDesktop::shortcutFor(const std::optional<HostShortcut> &desktop,
             return KeyPress{press->macKeyCode, press->quartzFlags};
     }
     return std::nullopt;
-}
-
-std::optional<QVariantMap> ShortcutShowDesktop::symbolicHotKeys(const PreferenceDomains &domains)
-{
-    const QVariant value = domains.copyValue(QStringLiteral("com.apple.symbolichotkeys"),
-                                             QStringLiteral("AppleSymbolicHotKeys"));
-    if (value.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return value.toMap();
 }
 
 HideOthersShowDesktop::HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding,
@@ -200,7 +140,7 @@ void HideOthersShowDesktop::endReveal()
     m_hiding->unhideApplications();
 }
 
-std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domains)
+std::unique_ptr<ShowDesktopChain> makeShowDesktopChain()
 {
     auto x11 = std::make_shared<X11ShowDesktop>();
     std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers;
@@ -209,16 +149,12 @@ std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domain
     // Found at the first press, not at start: the window manager's own mode usually answers first.
     auto session = std::make_shared<std::optional<HostDesktopSession>>();
     triggers.push_back(ShortcutShowDesktop::pressing(
-        x11,
-        [domains = QPointer<PreferenceDomains>(&domains), hostSettings,
-         session]() -> std::optional<ShortcutShowDesktop::KeyPress> {
+        x11, [hostSettings, session]() -> std::optional<ShortcutShowDesktop::KeyPress> {
             if (!*session)
                 *session = HostDesktopSession::current();
             const std::optional<HostShortcut> desktop = HostDesktop::showDesktopShortcut(
                 **session, *hostSettings);
-            return ShortcutShowDesktop::shortcutFor(
-                desktop, !desktop && domains ? ShortcutShowDesktop::symbolicHotKeys(*domains)
-                                             : std::nullopt);
+            return ShortcutShowDesktop::shortcutFor(desktop);
         }));
     triggers.push_back(std::make_unique<HideOthersShowDesktop>(x11));
     return std::make_unique<ShowDesktopChain>(std::move(triggers));

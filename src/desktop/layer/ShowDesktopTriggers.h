@@ -17,7 +17,6 @@ namespace brivel {
 
 class KeyPressPosting;
 class OtherAppsHiding;
-class PreferenceDomains;
 class ShowingDesktopMode;
 
 /// One way of revealing the desktop. A way that cannot be used answers false and logs nothing.
@@ -84,12 +83,6 @@ public:
         friend bool operator==(const KeyPress &, const KeyPress &) = default;
     };
 
-    /// What is used when the user has not set the shortcut: F11 with the function-key flag.
-    static constexpr KeyPress defaultShortcut() { return {103, 0x800000}; }
-
-    /// `hotKeys` answers the user's symbolic hot keys each time it is asked (see symbolicHotKeys).
-    ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
-                        std::function<std::optional<QVariantMap>()> hotKeys);
     /// `shortcut` answers the key press each time it is asked; none when there is none to press.
     static std::unique_ptr<ShortcutShowDesktop>
     pressing(std::shared_ptr<KeyPressPosting> poster,
@@ -100,19 +93,11 @@ public:
     /// press could not be sent.
     bool trigger() override;
 
-    /// The Show Desktop entry ("36") of the symbolic hot keys as a key press. The default
-    /// shortcut when there is no usable entry; none when the user switched it off ("enabled"
-    /// false) or it names no key (key code 65535, negative or not below 65536, or negative
-    /// flags).
-    static std::optional<KeyPress> readShortcut(const std::optional<QVariantMap> &hotKeys);
-    /// "AppleSymbolicHotKeys" of the domain "com.apple.symbolichotkeys"; none when it is missing
-    /// or not a dictionary.
-    static std::optional<QVariantMap> symbolicHotKeys(const PreferenceDomains &domains);
     /// The press for the desktop's own shortcut when the session runs a desktop that keeps one:
     /// its first binding this keyboard can press, none when it is switched off or has only
-    /// bindings that cannot be sent. Where no such desktop runs, readShortcut(`hotKeys`).
-    static std::optional<KeyPress> shortcutFor(const std::optional<HostShortcut> &desktop,
-                                               const std::optional<QVariantMap> &hotKeys);
+    /// bindings that cannot be sent. None where no such desktop runs: a guessed key would do
+    /// something else there.
+    static std::optional<KeyPress> shortcutFor(const std::optional<HostShortcut> &desktop);
 
 private:
     ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
@@ -152,8 +137,7 @@ private:
 
 /// The app's chain: the window manager, the Show Desktop shortcut, hiding other apps, all over
 /// the X display. The shortcut is the session desktop's own (GNOME's, Cinnamon's, xfwm4's),
-/// read on each use; where none of them runs, `domains` is read for it instead, and once
-/// `domains` is gone the default shortcut applies.
-std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domains);
+/// read on each use; where none of them runs no key is pressed and hiding other apps follows.
+std::unique_ptr<ShowDesktopChain> makeShowDesktopChain();
 
 } // namespace brivel
