@@ -37,6 +37,7 @@
 #include "worlds/WorldThumbnailRenderer.h"
 #include "worlds/WorldsController.h"
 
+#include <QDir>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
@@ -70,7 +71,8 @@ void showStarters(const QPointer<FeaturedWorlds> &featured, const QList<StarterW
 // have stopped: its sample icons, read at full size from the icon theme (about 16 MB), serve
 // only the rare render (a world saved or found without a thumbnail), not the app at rest. A
 // queue of thumbnails renders one after another with a turn of the event loop between, so a
-// short pause already means the queue is done.
+// short pause already means the queue is done. Each new renderer shows the apps the Brivel Dock
+// pins then.
 class ThumbnailRendererOnDemand final : public WorldThumbnailRendering
 {
 public:
@@ -87,7 +89,9 @@ public:
     bool render(const DesktopStyle &style, const QString &path) override
     {
         if (!m_renderer)
-            m_renderer = std::make_unique<WorldThumbnailRenderer>(m_workspace);
+            m_renderer = std::make_unique<WorldThumbnailRenderer>(
+                m_workspace,
+                PreviewApps::read(QDir(appSupportFolder()).filePath(QStringLiteral("dock.json"))));
         m_idle.start();
         return m_renderer->render(style, path);
     }

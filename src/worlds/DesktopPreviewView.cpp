@@ -47,11 +47,6 @@ void assertPreviewOnMainThread()
              || QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
-QString baseNameWithoutExtension(const QString &path)
-{
-    return QFileInfo(path).completeBaseName();
-}
-
 // The part of `picture`, stretched over a view of `size`, that lies under `area`: what a glass
 // surface there blurs.
 QImage pictureUnder(const QImage &picture, QSizeF size, const QRectF &area)
@@ -244,17 +239,6 @@ ThemedIcon DesktopPreviewView::icon(const DesktopItem &item) const
     return base;
 }
 
-const QStringList &DesktopPreviewView::sampleApps()
-{
-    static const QStringList apps{QStringLiteral("/Applications/Safari.app"),
-                                  QStringLiteral("/System/Applications/Notes.app"),
-                                  QStringLiteral("/System/Applications/Music.app"),
-                                  QStringLiteral("/System/Applications/Photos.app"),
-                                  QStringLiteral("/System/Applications/Calendar.app"),
-                                  QStringLiteral("/System/Applications/Maps.app")};
-    return apps;
-}
-
 const QStringList &DesktopPreviewView::sampleFolders()
 {
     static const QStringList folders{QStringLiteral("Projects"),      QStringLiteral("Screenshots"),
@@ -273,31 +257,6 @@ const QStringList &DesktopPreviewView::sampleFiles()
         QStringLiteral("Backup.zip"),           QStringLiteral("script.py"),
         QStringLiteral("index.html"),           QStringLiteral("Contract.pages")};
     return files;
-}
-
-const QStringList &DesktopPreviewView::fixedDockApps()
-{
-    static const QStringList apps{QStringLiteral("/System/Library/CoreServices/Finder.app"),
-                                  QStringLiteral("/Applications/Safari.app"),
-                                  QStringLiteral("/System/Applications/Mail.app"),
-                                  QStringLiteral("/System/Applications/Messages.app"),
-                                  QStringLiteral("/System/Applications/Notes.app"),
-                                  QStringLiteral("/System/Applications/Calendar.app"),
-                                  QStringLiteral("/System/Applications/Music.app"),
-                                  QStringLiteral("/System/Applications/Photos.app"),
-                                  QStringLiteral("/System/Applications/Maps.app"),
-                                  QStringLiteral("/System/Applications/System Settings.app")};
-    return apps;
-}
-
-const QStringList &DesktopPreviewView::fixedRunningApps()
-{
-    static const QStringList apps{QStringLiteral("/System/Library/CoreServices/Finder.app"),
-                                  QStringLiteral("/Applications/Safari.app"),
-                                  QStringLiteral("/System/Applications/Notes.app"),
-                                  QStringLiteral("/System/Applications/Music.app"),
-                                  QStringLiteral("/System/Applications/TextEdit.app")};
-    return apps;
 }
 
 DesktopPreviewView::Layout DesktopPreviewView::layout(const DesktopStyle &style,
@@ -326,21 +285,19 @@ DesktopPreviewView::Layout DesktopPreviewView::layout(const DesktopStyle &style,
     return result;
 }
 
-QList<std::pair<DesktopItem, PaintedImage>> DesktopPreviewView::sampleItems(Workspace &workspace)
+QList<std::pair<DesktopItem, PaintedImage>>
+DesktopPreviewView::sampleItems(Workspace &workspace, const QList<PreviewApp> &apps)
 {
     const QMimeDatabase types;
     QList<std::pair<DesktopItem, PaintedImage>> items;
-    for (const QString &path : sampleApps()) {
+    for (const PreviewApp &app : apps) {
+        // A launcher on the Desktop, shown as the desktop shows one: its entry's name and icon.
         DesktopItem item;
-        item.url = QUrl::fromLocalFile(path);
-        item.name = QFileInfo(path).fileName();
-        item.displayName = baseNameWithoutExtension(path);
-        item.isPackage = true;
+        item.url = QUrl::fromLocalFile(app.path);
+        item.name = QFileInfo(app.path).fileName();
+        item.displayName = app.name;
         item.contentType = types.mimeTypeForName(QStringLiteral("application/x-desktop"));
-        const QImage picture = QFileInfo::exists(path)
-                                   ? workspace.iconForFile(path)
-                                   : workspace.iconForContentType(item.contentType->name());
-        items.append({item, PaintedImage(picture)});
+        items.append({item, PaintedImage(workspace.iconForFile(app.path))});
     }
     const QImage folderPicture = workspace.iconForContentType(QStringLiteral("inode/directory"));
     for (const QString &name : sampleFolders()) {
@@ -362,78 +319,32 @@ QList<std::pair<DesktopItem, PaintedImage>> DesktopPreviewView::sampleItems(Work
     return items;
 }
 
-QString DesktopPreviewView::pinPath(const QString &path)
-{
-    QString cleaned = QDir::cleanPath(path);
-    if (cleaned.size() >= 2 && cleaned.endsWith(QLatin1Char('/')))
-        cleaned.chop(1);
-    return cleaned;
-}
-
-QStringList DesktopPreviewView::appPaths(const QString &folder)
-{
-    assertPreviewOnMainThread();
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                               | QDir::Hidden);
-    names.erase(
-        std::remove_if(names.begin(), names.end(),
-                       [](const QString &name) { return !name.endsWith(QStringLiteral(".app")); }),
-        names.end());
-    std::sort(names.begin(), names.end());
-    QStringList paths;
-    for (const QString &name : names)
-        paths.append(folder + QLatin1Char('/') + name);
-    return paths;
-}
-
-QStringList DesktopPreviewView::sampleAppPaths(int n)
-{
-    assertPreviewOnMainThread();
-    const QStringList available = appPaths(QStringLiteral("/System/Applications"))
-                                  + appPaths(QStringLiteral("/System/Applications/Utilities"));
-    QStringList list = fixedDockApps();
-    for (const QStringList *more : {&fixedRunningApps(), &available}) {
-        for (const QString &path : *more) {
-            if (!list.contains(path))
-                list.append(path);
-        }
-    }
-    return list.mid(0, std::max(n, 0));
-}
-
 std::unique_ptr<DesktopPreviewDock>
-DesktopPreviewView::makeDock(DesktopAppearance &appearance, int count, bool useFixedApps,
-                             const std::optional<QStringList> &appPaths,
+DesktopPreviewView::makeDock(DesktopAppearance &appearance, const PreviewApps &apps,
                              const ScreenGeometry &screen, AppIconResolver &appIcons,
                              DockSizeSettings *sizes, std::optional<double> systemTileSize)
 {
     assertPreviewOnMainThread();
-    const bool fixed = useFixedApps && !appPaths;
-    const QStringList pinPaths = appPaths ? *appPaths
-                                 : fixed  ? fixedDockApps()
-                                          : sampleAppPaths(count - 3);
-    const QStringList runningPaths = fixed ? fixedRunningApps() : pinPaths.mid(0, 5);
-
     DockPinList pins;
-    for (const QString &path : pinPaths) {
+    for (const PreviewApp &app : apps.dock) {
         DockPin pin;
         pin.kind = DockPinKind::App;
-        pin.path = pinPath(path);
-        pin.label = baseNameWithoutExtension(pin.path);
+        pin.path = DockPin::standardizedPath(app.path);
+        pin.label = app.name;
         pins.apps.append(pin);
     }
     DockPin applications;
     applications.kind = DockPinKind::Folder;
-    applications.path = pinPath(DockContents::applicationsFolder());
+    applications.path = DockPin::standardizedPath(DockContents::applicationsFolder());
     applications.label = QStringLiteral("Applications");
     pins.folders.append(applications);
 
     QList<RunningApp> running;
-    for (int i = 0; i < runningPaths.size(); ++i) {
+    for (int i = 0; i < apps.running.size(); ++i) {
         RunningApp app;
         app.processIdentifier = i + 1;
-        app.bundlePath = runningPaths[i];
-        app.name = baseNameWithoutExtension(runningPaths[i]);
+        app.bundlePath = apps.running[i].path;
+        app.name = apps.running[i].name;
         app.launchOrder = i;
         running.append(app);
     }

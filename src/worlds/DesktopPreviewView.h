@@ -7,6 +7,7 @@
 #include "foundation/PaintedImage.h"
 #include "platform/screens/ScreenGeometry.h"
 #include "look/ThemedIcon.h"
+#include "worlds/PreviewApps.h"
 
 #include <QHash>
 #include <QImage>
@@ -37,8 +38,8 @@ struct DesktopStyle;
 struct DesktopWidget;
 struct ThemeWallpaper;
 
-/// A stand-alone Dock for a preview: its model over fixed sources (five running apps, a full
-/// Trash, always trusted), with its own defaults and pin file in a temporary folder that goes
+/// A stand-alone Dock for a preview: its model over fixed sources (the preview's running apps, a
+/// full Trash, always trusted), with its own defaults and pin file in a temporary folder that goes
 /// with it. Nothing is written to the user's settings. Main thread.
 class DesktopPreviewDock
 {
@@ -102,37 +103,26 @@ public:
 
     /// The folder the sample Desktop items pretend to live in.
     static QString sampleFolder() { return QStringLiteral("/BrivelEval/Desktop"); }
-    static const QStringList &sampleApps();
     static const QStringList &sampleFolders();
     static const QStringList &sampleFiles();
-    static const QStringList &fixedDockApps();
-    static const QStringList &fixedRunningApps();
 
     /// The clock in the top corner opposite the icons, the sample widget under it and the Rare
     /// Zida's room at the bottom centre, all kept free of icons, over the screen without the
     /// Dock band `dockBand` and the grid margins.
     static Layout layout(const DesktopStyle &style, const ScreenGeometry &screen, double dockBand);
 
-    /// The 24 sample items (apps, folders, files) with their pictures. Only the apps' own paths
-    /// are looked at; a missing app gets the generic application picture.
-    static QList<std::pair<DesktopItem, PaintedImage>> sampleItems(Workspace &workspace);
+    /// The sample items with their pictures: `apps` (each as its entry's name, with its icon),
+    /// then six folders and twelve files. Only the apps' own paths are looked at; the folders and
+    /// files are made up.
+    static QList<std::pair<DesktopItem, PaintedImage>> sampleItems(Workspace &workspace,
+                                                                   const QList<PreviewApp> &apps);
 
-    /// A Dock of app pins (`appPaths` when given, else the fixed apps when `useFixedApps`, else
-    /// `count` − 3 sample apps) and the Applications folder, with the first five pins running
-    /// (with the fixed apps: the fixed running apps), laid out for `screen` at scale 1.
+    /// A Dock pinning `apps.dock` and the Applications folder, with `apps.running` running, laid
+    /// out for `screen` at scale 1.
     static std::unique_ptr<DesktopPreviewDock>
-    makeDock(DesktopAppearance &appearance, int count, bool useFixedApps,
-             const std::optional<QStringList> &appPaths, const ScreenGeometry &screen,
+    makeDock(DesktopAppearance &appearance, const PreviewApps &apps, const ScreenGeometry &screen,
              AppIconResolver &appIcons, DockSizeSettings *sizes,
              std::optional<double> systemTileSize);
-
-    /// The fixed Dock apps, then the fixed running apps not among them, then the apps found in
-    /// the system application folders; the first max(n, 0).
-    static QStringList sampleAppPaths(int n);
-    /// The ".app" entries of `folder`, sorted, as full paths; empty when it cannot be listed.
-    static QStringList appPaths(const QString &folder);
-    /// A path as a Dock pin keeps it: cleaned, no trailing "/" (except "/" itself).
-    static QString pinPath(const QString &path);
 
     /// A mesh gradient of four muted colours, made once.
     static const ThemeWallpaper &placeholderWallpaper();

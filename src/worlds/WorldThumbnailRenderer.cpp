@@ -26,8 +26,9 @@ constexpr double thumbnailDockTileSize = 64;
 
 } // namespace
 
-WorldThumbnailRenderer::WorldThumbnailRenderer(Workspace &workspace)
-    : m_items(DesktopPreviewView::sampleItems(workspace))
+WorldThumbnailRenderer::WorldThumbnailRenderer(Workspace &workspace, PreviewApps apps)
+    : m_apps(std::move(apps))
+    , m_items(DesktopPreviewView::sampleItems(workspace, m_apps.desktop))
     , m_appIcons(std::make_shared<AppIconResolver>())
 {
 }
@@ -60,7 +61,7 @@ QImage WorldThumbnailRenderer::picture(const DesktopStyle &style)
     DesktopAppearance appearance(style);
     const ScreenGeometry screen = previewScreen();
     const std::unique_ptr<DesktopPreviewDock> dock = DesktopPreviewView::makeDock(
-        appearance, 0, true, std::nullopt, screen, *m_appIcons, nullptr, thumbnailDockTileSize);
+        appearance, m_apps, screen, *m_appIcons, nullptr, thumbnailDockTileSize);
     DockPresentation presentation;
     presentation.setShown(true);
 

@@ -7,6 +7,7 @@
 #include "foundation/PaintedImage.h"
 #include "platform/screens/ScreenGeometry.h"
 #include "foundation/Sleeper.h"
+#include "worlds/PreviewApps.h"
 #include "worlds/WorldThumbnailRendering.h"
 
 #include <QImage>
@@ -22,13 +23,14 @@ class AppIconResolver;
 class Workspace;
 
 /// Draws a saved world's thumbnail: the whole preview desktop (wallpaper or painting, sample
-/// icons, clock, Dock) of a 1440 × 900 point screen at half scale, a 720 × 450 PNG. Keeps only its
-/// sample icons (read once) and its own icon resolver between renders. Main thread.
+/// icons, clock, Dock) of a 1440 × 900 point screen at half scale, a 720 × 450 PNG. Its Desktop and
+/// Dock show `apps`, this computer's own. Keeps only its sample icons (read once), its apps and
+/// its own icon resolver between renders. Main thread.
 class WorldThumbnailRenderer final : public WorldThumbnailRendering
 {
 public:
     /// The sample items are read from `workspace` here, once.
-    explicit WorldThumbnailRenderer(Workspace &workspace);
+    WorldThumbnailRenderer(Workspace &workspace, PreviewApps apps);
     ~WorldThumbnailRenderer() override;
 
     /// The screen every thumbnail imitates: 1440 × 900 points, 25 of them taken by the menu bar.
@@ -42,6 +44,7 @@ public:
 
 private:
     WallpaperRenderer m_wallpaperRenderer;
+    PreviewApps m_apps;
     QList<std::pair<DesktopItem, PaintedImage>> m_items;
     std::shared_ptr<AppIconResolver> m_appIcons;
     SystemClock m_clock;

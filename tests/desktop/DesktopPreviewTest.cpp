@@ -43,36 +43,33 @@ TEST(DesktopPreviewLayoutTest, ClockAndSampleWidgetStandOppositeTheIcons)
     EXPECT_DOUBLE_EQ(right.widgetFrame.left(), content.left() + style.widgetMargins.leading);
 }
 
-TEST(DesktopPreviewSamplesTest, SampleItemsComeAsAppsFoldersThenFiles)
+// Two apps of this computer, as the preview is given them.
+const QList<PreviewApp> kApps{
+    {QStringLiteral("/usr/share/applications/org.example.Browser.desktop"),
+     QStringLiteral("Web Browser")},
+    {QStringLiteral("/usr/share/applications/org.example.Mail.desktop"), QStringLiteral("Mail")}};
+
+TEST(DesktopPreviewSamplesTest, SampleItemsComeAsTheAppsThenFoldersThenFiles)
 {
     FakeWorkspace workspace;
-    const auto items = DesktopPreviewView::sampleItems(workspace);
-    ASSERT_EQ(items.size(), 24);
-    EXPECT_EQ(items[0].first.displayName, QStringLiteral("Safari"));
-    EXPECT_EQ(items[0].first.name, QStringLiteral("Safari.app"));
-    EXPECT_EQ(items[0].first.url, QUrl::fromLocalFile(QStringLiteral("/Applications/Safari.app")));
-    EXPECT_TRUE(items[6].first.isDirectory);
-    EXPECT_EQ(items[6].first.url,
+    const auto items = DesktopPreviewView::sampleItems(workspace, kApps);
+    ASSERT_EQ(items.size(), 2 + 18);
+    // An app shows its entry's name and the icon the workspace gives its entry.
+    EXPECT_EQ(items[0].first.displayName, QStringLiteral("Web Browser"));
+    EXPECT_EQ(items[0].first.name, QStringLiteral("org.example.Browser.desktop"));
+    EXPECT_EQ(items[0].first.url, QUrl::fromLocalFile(kApps[0].path));
+    EXPECT_EQ(items[0].first.contentType->name(), QStringLiteral("application/x-desktop"));
+    EXPECT_EQ(items[1].second.image().cacheKey(), workspace.iconForFile(kApps[1].path).cacheKey());
+    EXPECT_NE(items[0].second.image().cacheKey(), items[1].second.image().cacheKey());
+    EXPECT_TRUE(items[2].first.isDirectory);
+    EXPECT_EQ(items[2].first.url,
               QUrl::fromLocalFile(QStringLiteral("/BrivelEval/Desktop/Projects")));
-    EXPECT_EQ(items[12].first.displayName, QStringLiteral("Q3 Report.pdf"));
-    EXPECT_EQ(items[12].first.contentType->name(), QStringLiteral("application/pdf"));
-    EXPECT_FALSE(items[23].first.isDirectory);
-}
+    EXPECT_EQ(items[8].first.displayName, QStringLiteral("Q3 Report.pdf"));
+    EXPECT_EQ(items[8].first.contentType->name(), QStringLiteral("application/pdf"));
+    EXPECT_FALSE(items.last().first.isDirectory);
 
-TEST(DesktopPreviewSamplesTest, SampleAppPathsAndPinPaths)
-{
-    EXPECT_EQ(DesktopPreviewView::sampleAppPaths(2),
-              QStringList({QStringLiteral("/System/Library/CoreServices/Finder.app"),
-                           QStringLiteral("/Applications/Safari.app")}));
-    EXPECT_TRUE(DesktopPreviewView::sampleAppPaths(-1).isEmpty());
-    EXPECT_EQ(DesktopPreviewView::sampleAppPaths(11).last(),
-              QStringLiteral("/System/Applications/TextEdit.app"));
-    EXPECT_TRUE(DesktopPreviewView::appPaths(QStringLiteral("/no/such/folder")).isEmpty());
-
-    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/x/")), QStringLiteral("/x"));
-    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/a//b/./c.app")),
-              QStringLiteral("/a/b/c.app"));
+    // A computer with no app to show: only the folders and files.
+    EXPECT_EQ(DesktopPreviewView::sampleItems(workspace, {}).size(), 18);
 
     const ThemeWallpaper &placeholder = DesktopPreviewView::placeholderWallpaper();
     EXPECT_EQ(placeholder.kind, WallpaperKind::MeshGradient);
@@ -87,30 +84,40 @@ protected:
     AppIconResolver m_appIcons;
 };
 
-TEST_F(DesktopPreviewDockTest, FixedDockPinsTenAppsAndRunsFive)
+TEST_F(DesktopPreviewDockTest, TheDockPinsTheAppsByTheirNamesAndRunsTheRunningOnes)
 {
-    const auto dock = DesktopPreviewView::makeDock(
-        m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons, nullptr, std::nullopt);
+    PreviewApps apps;
+    apps.dock = kApps;
+    apps.dock.append({QStringLiteral("/x/y.desktop/"), QStringLiteral("Y")});
+    apps.running = {kApps[0],
+                    {QStringLiteral("/usr/share/applications/org.example.Notes.desktop"),
+                     QStringLiteral("Notes")}};
+    const auto dock = DesktopPreviewView::makeDock(m_appearance, apps, kPreviewScreen, m_appIcons,
+                                                   nullptr, std::nullopt);
     const DockPinList &pins = dock->model().pins();
-    ASSERT_EQ(pins.apps.size(), 10);
-    EXPECT_EQ(pins.apps[0].label, QStringLiteral("Finder"));
+    ASSERT_EQ(pins.apps.size(), 3);
+    EXPECT_EQ(pins.apps[0].label, QStringLiteral("Web Browser"));
+    EXPECT_EQ(pins.apps[0].path, kApps[0].path);
+    EXPECT_EQ(pins.apps[2].path, QStringLiteral("/x/y.desktop"));
     ASSERT_EQ(pins.folders.size(), 1);
     EXPECT_EQ(pins.folders[0].label, QStringLiteral("Applications"));
-    EXPECT_EQ(pins.folders[0].path,
-              DesktopPreviewView::pinPath(DockContents::applicationsFolder()));
+    EXPECT_EQ(pins.folders[0].path, DockPin::standardizedPath(DockContents::applicationsFolder()));
     QStringList running;
     for (const RunningApp &app : dock->model().running().apps())
         running.append(app.name);
-    EXPECT_EQ(running, QStringList({QStringLiteral("Finder"), QStringLiteral("Safari"),
-                                    QStringLiteral("Notes"), QStringLiteral("Music"),
-                                    QStringLiteral("TextEdit")}));
+    EXPECT_EQ(running, QStringList({QStringLiteral("Web Browser"), QStringLiteral("Notes")}));
+    // The pinned browser runs in its pin's tile; the notes app, not pinned, after the pins.
+    QStringList tiles;
+    for (const DockTile &tile : dock->model().sections().apps)
+        tiles.append(tile.shownName() + (tile.isRunning ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(tiles, QStringList({QStringLiteral("Web Browser*"), QStringLiteral("Mail"),
+                                  QStringLiteral("Y"), QStringLiteral("Notes*")}));
 
-    const auto given = DesktopPreviewView::makeDock(
-        m_appearance, 0, true, QStringList{QStringLiteral("/x/y.app/")}, kPreviewScreen, m_appIcons,
-        nullptr, std::nullopt);
-    ASSERT_EQ(given->model().pins().apps.size(), 1);
-    EXPECT_EQ(given->model().pins().apps[0].path, QStringLiteral("/x/y.app"));
-    EXPECT_EQ(given->model().running().apps().size(), 1);
+    // With no app at all: the Applications folder alone.
+    const auto empty = DesktopPreviewView::makeDock(m_appearance, {}, kPreviewScreen, m_appIcons,
+                                                    nullptr, std::nullopt);
+    EXPECT_TRUE(empty->model().pins().apps.isEmpty());
+    EXPECT_EQ(empty->model().pins().folders.size(), 1);
 }
 
 TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
@@ -131,9 +138,8 @@ TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
     const QStringList tempBefore =
         QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (int i = 0; i < 20; ++i) {
-        const auto dock = DesktopPreviewView::makeDock(m_appearance, 12, false, std::nullopt,
-                                                       kPreviewScreen, m_appIcons, nullptr,
-                                                       std::nullopt);
+        const auto dock = DesktopPreviewView::makeDock(m_appearance, {}, kPreviewScreen, m_appIcons,
+                                                       nullptr, std::nullopt);
         EXPECT_TRUE(QDir(dock->folder()).exists());
         EXPECT_TRUE(dock->folder().startsWith(privateTemp));
     }
@@ -168,7 +174,7 @@ protected:
         content.appearance = &m_appearance;
         content.screen = kPreviewScreen;
         content.wallpaper = PaintedImage(m_wallpaper);
-        content.items = DesktopPreviewView::sampleItems(m_workspace);
+        content.items = DesktopPreviewView::sampleItems(m_workspace, kApps);
         content.dock = &m_dock->model();
         content.presentation = &m_presentation;
         content.showsClock = showsClock;
@@ -180,7 +186,8 @@ protected:
     FakeWorkspace m_workspace;
     QImage m_wallpaper{64, 40, QImage::Format_RGBA8888_Premultiplied};
     std::unique_ptr<DesktopPreviewDock> m_dock = DesktopPreviewView::makeDock(
-        m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons, nullptr, std::nullopt);
+        m_appearance, PreviewApps::choose(kApps, {}), kPreviewScreen, m_appIcons, nullptr,
+        std::nullopt);
     DockPresentation m_presentation;
     // 9:07 PM where the test runs, so the face reads the same in every time zone.
     test::FakeClock m_clock{QDateTime(QDate(2025, 3, 5), QTime(21, 7), Qt::LocalTime).toUTC()};

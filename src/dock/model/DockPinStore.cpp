@@ -115,6 +115,18 @@ DockPinStore::Load DockPinStore::load()
     return {LoadOutcome::Loaded, std::move(contents->pins)};
 }
 
+std::optional<DockPinList> DockPinStore::peek() const
+{
+    const RegularFileRead file = readRegularFile(m_filePath, JsonFileStoreOptions{}.maximumBytes);
+    if (file.status != RegularFileRead::Status::Read)
+        return std::nullopt;
+    QString reason;
+    std::optional<DockFileContents> contents = decodeDockFile(file.bytes, &reason);
+    if (!contents || contents->version != currentVersion)
+        return std::nullopt;
+    return std::move(contents->pins);
+}
+
 bool DockPinStore::save(const DockPinList &pins, QString *error)
 {
     if (m_keepsUnusableFile) {

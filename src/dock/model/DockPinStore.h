@@ -44,6 +44,9 @@ public:
     const QString &filePath() const { return m_filePath; }
 
     Load load();
+    /// The file's pins when it reads whole and of this version; none otherwise. For readers beside
+    /// the Dock: nothing is moved aside, written or logged, whatever the file holds.
+    std::optional<DockPinList> peek() const;
     /// Writes `pins` as version 1, creating the folder. False with the reason in `error` when the
     /// folder or the file cannot be written, or when an unusable file is still kept in place and
     /// cannot be moved aside now either; the old file is then intact.
