@@ -89,8 +89,6 @@ WorldsGridView::WorldsGridView(WorldsController *worlds, WorldCardSeams seams, Q
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(spacing);
-    m_yourWorlds = gridHeadline(QStringLiteral("Your worlds"), m_body);
-    m_bodyLayout->addWidget(m_yourWorlds);
     m_hint = gridSecondaryLabel(m_body);
     m_hint->setText(gridEmptyHint);
     m_bodyLayout->addWidget(m_hint);
@@ -175,14 +173,15 @@ void WorldsGridView::refresh()
     if (featured && !m_featuredView) {
         m_featuredView = new FeaturedWorldsView(m_worlds->featured(), featuredTileWidth, false,
                                                 m_body);
-        m_bodyLayout->insertWidget(0, m_featuredView);
+        // Under the user's own worlds: the world just wished for shows without scrolling, above
+        // the starters offered to everyone.
+        m_bodyLayout->addWidget(m_featuredView);
     } else if (!featured && m_featuredView) {
         // The view may be handling the featured model's signal that led here.
         m_featuredView->hide();
         m_featuredView->deleteLater();
         m_featuredView = nullptr;
     }
-    m_yourWorlds->setVisible(featured);
     m_hint->setVisible(shown.isEmpty());
     m_cards->setVisible(!shown.isEmpty());
     m_cards->setWorlds(shown);

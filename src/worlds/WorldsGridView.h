@@ -28,13 +28,14 @@ class WorldsController;
 /// My Worlds in the home view, top to bottom 12 points apart: "My Worlds" with the search field
 /// ("Search names and wishes", at most 300 points wide, following every keystroke), the repaint
 /// banner while the controller offers one, the notice line, then the body: either the empty
-/// text in an area at least 150 points high, or the featured worlds with "Your worlds" (only
-/// while the search is empty and featured entries exist), the hint when no own world is shown,
-/// and the cards of the user's own worlds as the library's search orders them. The body grows
-/// with the worlds and scrolls with the page that holds the view: a scroll area of its own inside
-/// the page would catch the wheel halfway down and hide the first row below the page's fold. Owns the view state the cards act on: the rename alert, the delete
-/// confirmation and the notice. Follows the library, the repaint offer, the featured entries and
-/// the living manifests and run. Main thread.
+/// text in an area at least 150 points high, or the cards of the user's own worlds as the
+/// library's search orders them (the hint when none is shown), then the featured worlds (only
+/// while the search is empty and featured entries exist). The user's own worlds come first, so
+/// the world just wished for shows without scrolling. The body grows with the worlds and scrolls
+/// with the page that holds the view: a scroll area of its own inside the page would catch the
+/// wheel halfway down and hide the first row below the page's fold. Owns the view state the cards
+/// act on: the rename alert, the delete confirmation and the notice. Follows the library, the
+/// repaint offer, the featured entries and the living manifests and run. Main thread.
 class WorldsGridView final : public QWidget
 {
     Q_OBJECT
@@ -107,7 +108,6 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     FeaturedWorldsView *m_featuredView = nullptr;
-    QLabel *m_yourWorlds = nullptr;
     QLabel *m_hint = nullptr;
     WorldCardGrid *m_cards = nullptr;
     QPointer<QDialog> m_renameAlert;

@@ -109,16 +109,31 @@ TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
     EXPECT_EQ(grid.featuredView()->tiles().size(), 2);
     EXPECT_EQ(grid.featuredView()->tileWidth(), 150);
     EXPECT_FALSE(grid.body()->isHidden());
-    // In the body: the featured tiles, "Your worlds" and the hint.
+    // In the body: the hint where the user's own worlds go, then the featured tiles below it.
     EXPECT_EQ(grid.emptyText(), QStringLiteral("Looks you wish for will appear here."));
-    QLabel *yours = nullptr;
-    for (QLabel *label : grid.body()->findChildren<QLabel *>())
-        if (label->text() == QStringLiteral("Your worlds"))
-            yours = label;
-    ASSERT_TRUE(yours);
-    EXPECT_TRUE(yours->isVisible());
-    EXPECT_GT(yours->y(), grid.featuredView()->geometry().bottom());
+    QLabel *hint = nullptr;
+    for (QLabel *label : grid.body()->findChildren<QLabel *>()) {
+        EXPECT_NE(label->text(), QStringLiteral("Your worlds"));
+        if (label->text() == grid.emptyText())
+            hint = label;
+    }
+    ASSERT_TRUE(hint);
+    EXPECT_LT(hint->geometry().bottom(), grid.featuredView()->y());
     test::WorldsGridTest::worldsShot(grid, 1, "featured-only-1x");
+
+    // The first wish's world comes first, above the starters offered to everyone.
+    const World wished = paintedWorld(QStringLiteral("Misty Garden"), 0, QColor(0x2E, 0x6B, 0x5A));
+    m_library.saveWorld(wished);
+    settle();
+    ASSERT_EQ(grid.cards().size(), 1);
+    EXPECT_TRUE(hint->isHidden());
+    EXPECT_LT(
+        grid.cards().first()->mapTo(grid.body(), QPoint(0, grid.cards().first()->height())).y(),
+        grid.featuredView()->y());
+    test::WorldsGridTest::worldsShot(grid, 1, "own-above-featured-1x");
+    test::WorldsGridTest::worldsShot(grid, 2, "own-above-featured-2x");
+    m_library.removeWorld(wished.id, std::nullopt);
+    settle();
 
     grid.setSearch(QStringLiteral("f"));
     EXPECT_FALSE(grid.showsFeatured());
