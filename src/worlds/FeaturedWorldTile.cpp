@@ -4,6 +4,7 @@
 #include "foundation/PlainToolTip.h"
 #include "foundation/ReadableText.h"
 #include "library/window/LibraryLook.h"
+#include "worlds/WorldCard.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -179,7 +180,7 @@ void FeaturedWorldTile::paintEvent(QPaintEvent *)
                                                   palette().color(QPalette::WindowText));
     ReadableText::drawOverAnything(
         painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        metrics.elidedText(m_entry.displayName(), Qt::ElideRight, nameRect.width()), ink);
+        WorldCard::shownName(m_entry.displayName(), callout, nameRect.width()), ink);
 
     if (hasFocus()) {
         QColor ring = palette().color(QPalette::Highlight);

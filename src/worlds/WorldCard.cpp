@@ -269,6 +269,13 @@ int WorldCard::heightFor(int width, const QFont &font)
                          + cardNameScrimOverhang));
 }
 
+QString WorldCard::shownName(const QString &name, const QFont &font, double width)
+{
+    // Worlds of one wish share their first words ("Quiet Lighthouse Rocky North Shore" and its
+    // refinement "… 2"): cut at the end they would read the same.
+    return QFontMetricsF(font).elidedText(name, Qt::ElideMiddle, width);
+}
+
 QSize WorldCard::sizeHint() const
 {
     return {240, heightFor(240, font())};
@@ -306,9 +313,9 @@ void WorldCard::paintEvent(QPaintEvent *)
         palette().color(hasFocus() ? QPalette::Highlight : QPalette::WindowText));
     const QRectF nameRect(cardNameInset, m_thumbnail->height() + cardNameGap,
                           width() - 2 * cardNameInset, metrics.height());
-    ReadableText::drawOverAnything(
-        painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        metrics.elidedText(m_world.name, Qt::ElideRight, nameRect.width()), ink);
+    ReadableText::drawOverAnything(painter, nameRect,
+                                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                   shownName(m_world.name, callout, nameRect.width()), ink);
 }
 
 void WorldCard::contextMenuEvent(QContextMenuEvent *event)

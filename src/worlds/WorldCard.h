@@ -72,6 +72,10 @@ public:
     /// Replaces `menu`'s entries with the card's menu as it opens now.
     void fillMenu(QMenu &menu);
 
+    /// `name` as a card or a tile shows it on one line `width` wide in `font`: elided in the
+    /// middle, so that its end, where a refinement's number stands, stays whole.
+    static QString shownName(const QString &name, const QFont &font, double width);
+
     /// The card's height when it is `width` wide.
     static int heightFor(int width, const QFont &font);
     bool hasHeightForWidth() const override { return true; }

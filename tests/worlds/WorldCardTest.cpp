@@ -107,6 +107,25 @@ protected:
     SceneFolderCoordinator m_scenes;
 };
 
+TEST(WorldCardNameTest, ARefinementsNumberStaysWholeWhenTheNameIsCut)
+{
+    // Too long for a card of the narrowest column: the end, where the two differ, still shows.
+    QFont font;
+    font.setPixelSize(12);
+    const double width = 150 - 2 * 4;
+    const QString parent = QStringLiteral("Quiet Lighthouse Rocky North Shore at Dawn");
+    const QString refined = parent + QStringLiteral(" 2");
+    const QString shownParent = WorldCard::shownName(parent, font, width);
+    const QString shownRefined = WorldCard::shownName(refined, font, width);
+    EXPECT_NE(shownRefined, refined); // it is cut
+    EXPECT_TRUE(shownRefined.endsWith(QStringLiteral(" 2"))) << qPrintable(shownRefined);
+    EXPECT_NE(shownParent, shownRefined);
+    EXPECT_TRUE(shownRefined.startsWith(QStringLiteral("Quiet"))) << qPrintable(shownRefined);
+    // A name that fits shows whole.
+    EXPECT_EQ(WorldCard::shownName(QStringLiteral("Harbor 2"), font, width),
+              QStringLiteral("Harbor 2"));
+}
+
 TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
 {
     const World harbor = paintedWorld(QStringLiteral("Harbor"));
