@@ -213,6 +213,14 @@ void HomeView::buildHome()
         layout->addWidget(new AccountPanel(*m_account, m_parts.siteURL, m_home));
     }
     layout->addWidget(homeDivider(m_home));
+    // The worlds come right under the wish that makes them: the world just wished for shows
+    // without a scroll, also at twice the scale, where the window has half the room.
+    if (m_parts.worldsGrid) {
+        if (QWidget *grid = m_parts.worldsGrid(m_home)) {
+            layout->addWidget(grid);
+            layout->addWidget(homeDivider(m_home));
+        }
+    }
 
     auto *icon = new QLabel(m_home);
     QIcon appIcon = QApplication::windowIcon();
@@ -291,12 +299,6 @@ void HomeView::buildHome()
         connect(menu, &MenuEntrySource::entriesChanged, m_menuEntries,
                 &HomeMenuEntries::refreshLater);
     layout->addWidget(m_menuEntries);
-
-    if (m_parts.worldsGrid) {
-        layout->addWidget(homeDivider(m_home));
-        if (QWidget *grid = m_parts.worldsGrid(m_home))
-            layout->addWidget(grid);
-    }
 
     auto *footer = plainTextLabel(
         m_parts.hasTray

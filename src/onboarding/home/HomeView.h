@@ -30,9 +30,9 @@ class WishBarView;
 class WorldsController;
 
 /// The main window's content. A signed-in user who has applied no world yet sees the first-wish
-/// screen; everyone else the home stack: the inline Zuda Rur, the account panel, the app's icon
-/// and name, the current look, "Library…", the two app-icon style pickers, the global shortcuts'
-/// notices, the desktop menu's entries as controls, the saved worlds and a closing reminder. It
+/// screen; everyone else the home stack: the inline Zuda Rur, the account panel, the saved worlds,
+/// the app's icon and name, the current look, "Library…", the two app-icon style pickers, the
+/// global shortcuts' notices, the desktop menu's entries as controls and a closing reminder. It
 /// keeps no state: it follows its collaborators' change signals and forwards every action to them.
 /// Ctrl+N and Ctrl+L focus the Zuda Rur. Main thread.
 class HomeView final : public QWidget
