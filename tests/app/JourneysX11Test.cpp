@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "account/AccountSessionStore.h"
+#include "dock/model/DockPinStore.h"
 #include "foundation/Preferences.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/secrets/LibsecretBackend.h"
+#include "platform/workspace/Workspace.h"
 #include "support/BrivelRunState.h"
 #include "support/FakeBrivelServices.h"
 #include "support/FakeHttpServer.h"
@@ -1519,6 +1521,121 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
     QTest::qWait(1500);
     EXPECT_TRUE(m_x11.isViewable(main)) << "a wallpaper click hid the windows";
     EXPECT_TRUE(m_x11.isViewable(settings)) << "a wallpaper click hid the windows";
+}
+
+// After the first wish its world leads My Worlds, above the featured worlds and without a scroll,
+// and its thumbnail shows this computer's apps: those the Brivel Dock pins, with their own icons.
+TEST_F(JourneysX11Test, TheFirstWishsWorldLeadsMyWorldsAndItsThumbnailShowsThisComputersApps)
+{
+    setWelcomed();
+    signIn();
+    m_services.setOffersStarters(true);
+    // Two apps installed in this home, each with an icon of one colour none of the paintings has,
+    // pinned in the Brivel Dock after the file manager's place.
+    const QColor yellow(0xF0, 0xE0, 0x10), magenta(0xE0, 0x10, 0xE0);
+    DockPinList pins;
+    pins.apps.append({DockPinKind::App, Workspace::fileManagerBundlePath(), std::nullopt,
+                      QStringLiteral("Files"), DockFolderDisplay::Stack});
+    const QDir data(m_home.dataHome());
+    ASSERT_TRUE(data.mkpath(QStringLiteral("applications")));
+    for (const auto &[id, colour] :
+         {std::pair{"journey-browser", yellow}, std::pair{"journey-mail", magenta}}) {
+        const QString icon = data.filePath(QLatin1String(id) + QStringLiteral(".png"));
+        QImage picture(128, 128, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(icon));
+        const QString entry = data.filePath(QStringLiteral("applications/") + QLatin1String(id)
+                                            + ".desktop");
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=" + QByteArray(id)
+                   + "\nExec=true\nIcon=" + icon.toUtf8() + "\n");
+        file.close();
+        pins.apps.append(
+            {DockPinKind::App, entry, std::nullopt, QLatin1String(id), DockFolderDisplay::Stack});
+    }
+    ASSERT_TRUE(DockPinStore(m_state.supportFolder() + QStringLiteral("/dock.json")).save(pins));
+    const auto near = [](const QImage &image, const QRect &area, QColor colour) {
+        int count = 0;
+        for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+            for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1);
+                 ++x)
+                count += FakeBrivelServices::closeTo(image.pixelColor(x, y), colour, 40);
+        return count;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
+
+    // In the main window My Worlds shows the world's card first, unscrolled, with the apps in its
+    // picture; the featured worlds come after it.
+    m_input.press(QStringLiteral("Escape")); // the wish bar steps aside
+    const xcb_window_t main = waitForWindowNamed("Brivel");
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
+    QImage window;
+    std::optional<QRect> heading;
+    std::optional<QRect> cardName;
+    std::optional<QRect> featured;
+    const bool shown = within(stepTimeoutMs, [&] {
+        window = grab().copy(m_x11.rootGeometry(main));
+        heading.reset();
+        cardName.reset();
+        featured.reset();
+        // One reading of the window a turn: reading it is slow at twice the scale.
+        for (const test::ScreenText::Line &line : test::ScreenText::lines(window)) {
+            if (!heading && line.text.contains(QStringLiteral("My Worlds")))
+                heading = line.rect;
+            else if (line.text.contains(QStringLiteral("Featured worlds")))
+                featured = line.rect;
+            else if (heading && line.rect.top() > heading->bottom() + 40
+                     && line.text.contains(FakeBrivelServices::worldName)
+                     && !line.text.contains(QStringLiteral("Current look"))
+                     && (!cardName || line.rect.top() < cardName->top()))
+                cardName = line.rect;
+        }
+        // The card's picture, above its name: its thumbnail, drawn once it is loaded.
+        return cardName
+               && near(window,
+                       QRect(cardName->left() - 12, heading->bottom(), window.width() / 2,
+                             cardName->top() - heading->bottom()),
+                       magenta)
+                      > 4;
+    });
+    shot(QStringLiteral("my-worlds"));
+    EXPECT_TRUE(shown) << "My Worlds' newest card, with its apps, is not on screen: "
+                       << qPrintable(test::ScreenText::texts(window).join(u'|'));
+    // The world's thumbnail: its Dock (the bottom band) and its Desktop show both apps' icons.
+    QString thumbnail;
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] {
+        QDirIterator it(m_state.supportFolder() + QStringLiteral("/worlds"),
+                        {QStringLiteral("thumbnail.png")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        thumbnail = it.hasNext() ? it.next() : QString();
+        return !thumbnail.isEmpty();
+    })) << "no thumbnail was written";
+    QTest::qWait(500); // written whole
+    const QImage picture(thumbnail);
+    ASSERT_FALSE(picture.isNull());
+    if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty())
+        picture.save(QString::fromLocal8Bit(folder) + QStringLiteral("/journeys-thumbnail.png"));
+    const int band = picture.height() * 2 / 15;
+    const QRect dockBand(0, picture.height() - band, picture.width(), band);
+    const QRect desktopArea(0, 0, picture.width(), picture.height() - band);
+    for (const QColor &colour : {yellow, magenta}) {
+        EXPECT_GT(near(picture, dockBand, colour), 100)
+            << "the thumbnail's Dock does not show the app of " << qPrintable(colour.name());
+        EXPECT_GT(near(picture, desktopArea, colour), 100)
+            << "the thumbnail's Desktop does not show the app of " << qPrintable(colour.name());
+    }
+
+    if (cardName && featured) {
+        EXPECT_GT(featured->top(), cardName->bottom())
+            << "the featured worlds come before the user's own";
+    }
 }
 
 } // namespace

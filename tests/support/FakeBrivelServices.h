@@ -51,8 +51,15 @@ public:
                            noise = noisePicture().toBase64(), noisy = m_noisyPaintings,
                            icons = iconSheetPicture().toBase64(), delay = m_modelDelay,
                            paintingDelay = m_paintingDelay, endless = m_endlessModel,
-                           huge = m_hugeModel,
-                           objects = m_paintsObjects](const FakeHttpServer::Request &request) {
+                           huge = m_hugeModel, objects = m_paintsObjects,
+                           starters = m_offersStarters,
+                           startersAt = server.url(QStringLiteral("/starters/")).toString()](
+                              const FakeHttpServer::Request &request) {
+            if (*starters) {
+                if (std::optional<FakeHttpServer::Response> offered = startersAnswer(
+                        request, startersAt, QByteArray::fromBase64(picture)))
+                    return *offered;
+            }
             std::optional<FakeHttpServer::Response> painted;
             if (*objects)
                 painted = objectsAnswer(request);
@@ -90,6 +97,9 @@ public:
     /// From now on the model designs an object for each Dock app and the painter paints them,
     /// each on a sheet's cell over a transparent ground, as real ones do.
     void setPaintsObjects(bool paints) { *m_paintsObjects = paints; }
+    /// From now on the account offers two starter worlds, "Misty Fjord" and "Dunes", whose
+    /// thumbnails are the painted picture.
+    void setOffersStarters(bool offers) { *m_offersStarters = offers; }
 
     /// Points the app started from `home` at the fake services.
     void pointAppAt(TestHome &home) const
@@ -215,6 +225,35 @@ public:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
         return buffer.data();
+    }
+
+    /// With starters offered: the account's worlds with two starters, whose thumbnails are
+    /// `picture` at `startersAt`; none for every other request.
+    static std::optional<FakeHttpServer::Response>
+    startersAnswer(const FakeHttpServer::Request &request, const QString &startersAt,
+                   const QByteArray &picture)
+    {
+        using Response = FakeHttpServer::Response;
+        if (request.path.startsWith(QLatin1String("/starters/"))) {
+            Response response;
+            response.body = picture;
+            return response.withHeader("Content-Type", "image/png");
+        }
+        if (!request.path.endsWith(QLatin1String("/claim-worlds")))
+            return std::nullopt;
+        QJsonArray starters;
+        for (const auto &[slug, name] :
+             {std::pair{"fjord", "Misty Fjord"}, std::pair{"dunes", "Dunes"}}) {
+            starters.append(
+                QJsonObject{{"id", QStringLiteral("starter-") + QLatin1String(slug)},
+                            {"slug", QLatin1String(slug)},
+                            {"name", QLatin1String(name)},
+                            {"recipe", mistyGarden().toJson()},
+                            {"sort", starters.size()},
+                            {"art", QJsonObject{{"thumbnail.png", startersAt + QLatin1String(slug)
+                                                                      + QStringLiteral(".png")}}}});
+        }
+        return Response::json(QJsonObject{{"worlds", QJsonArray()}, {"starters", starters}});
     }
 
     static FakeHttpServer::Response answer(const FakeHttpServer::Request &request,
@@ -422,6 +461,7 @@ private:
     std::shared_ptr<bool> m_hugeModel = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_paintsObjects = std::make_shared<bool>(false);
+    std::shared_ptr<bool> m_offersStarters = std::make_shared<bool>(false);
 };
 
 } // namespace brivel::test
