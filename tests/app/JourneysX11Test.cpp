@@ -929,6 +929,11 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         << tilesBefore.size() << " tiles before, " << tilesAfter.size() << " after";
     shot(QStringLiteral("pinned"));
 
+    // The main window steps aside: its lower edge, behind the tiles' names, would run through
+    // the reading of them.
+    ASSERT_TRUE(m_x11.iconify(main));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); }));
+
     // The pinned folder's stack, its tile found by the name it shows under the pointer, opens at
     // its tile with its picture's thumbnail, and a click outside closes it.
     const std::optional<QPoint> stackTile = dockTileNamed(desktopFolder);
