@@ -175,9 +175,9 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
     if (!context.session)
         throw AnthropicError::network(sessionEndedText());
     const ReplyPointer reply(context.session->post(http, *body));
-    co_await replyFinished<AnthropicError>(
+    QByteArray received = co_await replyFinished<AnthropicError>(
         reply, {std::max(timeLeft, std::chrono::milliseconds(1)), maxAnswerBytes});
-    const auto [status, answer] = httpAnswer<AnthropicError>(*reply);
+    const auto [status, answer] = httpAnswer<AnthropicError>(*reply, std::move(received));
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer, *reply);
     std::optional<AnthropicMessagesResponse> response = AnthropicMessagesResponse::decode(answer);

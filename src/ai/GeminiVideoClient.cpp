@@ -288,10 +288,10 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, body));
-    co_await replyFinished<LivingVideoError>(
+    QByteArray received = co_await replyFinished<LivingVideoError>(
         reply, paintingAnswerLimits(context.requestTimeout, maxPaintingAnswerBytes));
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
-    const auto [status, answer] = httpAnswer<LivingVideoError>(*reply);
+    const auto [status, answer] = httpAnswer<LivingVideoError>(*reply, std::move(received));
 
     if (status < 200 || status > 299) {
         const std::optional<GoogleErrorBody> envelope = decodeErrorEnvelope(answer);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <coroutine>
@@ -84,12 +85,19 @@ struct ReplyLimits
     qint64 maxBytes = 0;
 };
 
+/// How much of a size-limited answer the reply itself may hold before it stops reading from the
+/// network: the rest waits in the connection until it is taken out.
+constexpr qint64 replyReadBufferBytes = 1024 * 1024;
+
 /// Awaits the end of a reply: `co_await replyFinished<E>(reply, limits)` resumes once the reply
 /// has finished, with or without an error. A reply still running at its deadline is aborted and
-/// the wait throws E::timeout(); one whose body grows past its size (or announces more) is
-/// aborted and throws E::invalidResponse, saying so. When its session is destroyed first (the
-/// reply goes with it and never finishes) the wait ends on the next turn of the event loop by
-/// throwing E::network(sessionEndedText()).
+/// the wait throws E::timeout(). With a size limit the body is taken out as it arrives, so the
+/// reply never holds more than `replyReadBufferBytes` of it, and handed back whole; one that
+/// announces more than the limit is aborted on its headers, before any of its body is read, and
+/// one that grows past it as soon as it does: both throw E::invalidResponse, saying so. Without a
+/// size limit the body stays in the reply and the wait gives back nothing. When its session is
+/// destroyed first (the reply goes with it and never finishes) the wait ends on the next turn of
+/// the event loop by throwing E::network(sessionEndedText()).
 template<typename E>
 class ReplyFinished final
 {
@@ -105,7 +113,7 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         // Whichever comes first resumes the caller, once; the others are cut off with it.
-        const auto watches = std::make_shared<std::array<QMetaObject::Connection, 4>>();
+        const auto watches = std::make_shared<std::array<QMetaObject::Connection, 5>>();
         const auto stopWatching = [watches] {
             for (const QMetaObject::Connection &watch : *watches)
                 QObject::disconnect(watch);
@@ -114,6 +122,37 @@ public:
             stopWatching();
             awaiting.resume();
         };
+        // Aborting finishes the reply, which resumes the caller through this watch. The body's
+        // last bytes are taken out first: Qt signals readyRead before finished.
+        QPointer<QNetworkReply> reply = m_reply;
+        const std::shared_ptr<State> state = m_state;
+        const qint64 max = m_limits.maxBytes;
+        if (max > 0) {
+            // Set before the request starts (it starts on the next turn of the event loop), so
+            // the network thread never reads further ahead than this.
+            m_reply->setReadBufferSize(std::min(max, replyReadBufferBytes));
+            const auto refuse = [reply, state] {
+                state->outcome = Outcome::TooLarge;
+                state->body.clear();
+                reply->abort();
+            };
+            (*watches)[2] = QObject::connect(
+                m_reply, &QNetworkReply::metaDataChanged, [reply, state, max, refuse] {
+                    if (!reply || state->outcome != Outcome::Finished)
+                        return;
+                    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+                    if (announced.isValid() && announced.toLongLong() > max)
+                        refuse();
+                });
+            (*watches)[4] = QObject::connect(m_reply, &QNetworkReply::readyRead,
+                                             [reply, state, max, refuse] {
+                                                 if (!reply || state->outcome != Outcome::Finished)
+                                                     return;
+                                                 state->body += reply->readAll();
+                                                 if (state->body.size() > max)
+                                                     refuse();
+                                             });
+        }
         (*watches)[0] = QObject::connect(m_reply, &QNetworkReply::finished, finished);
         (*watches)[1] = QObject::connect(m_reply, &QObject::destroyed, [stopWatching, awaiting] {
             stopWatching();
@@ -121,25 +160,12 @@ public:
             // the caller would see it alive (a retry would send through it).
             QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
         });
-        // Aborting finishes the reply, which resumes the caller through the watch above.
-        QPointer<QNetworkReply> reply = m_reply;
-        const std::shared_ptr<Outcome> outcome = m_outcome;
-        if (m_limits.maxBytes > 0) {
-            (*watches)[2] = QObject::connect(
-                m_reply, &QNetworkReply::downloadProgress,
-                [reply, outcome, max = m_limits.maxBytes](qint64 received, qint64 total) {
-                    if (reply && (received > max || total > max)) {
-                        *outcome = Outcome::TooLarge;
-                        reply->abort();
-                    }
-                });
-        }
         if (m_limits.deadline.count() > 0) {
             auto *deadline = new QTimer(m_reply);
             deadline->setSingleShot(true);
-            (*watches)[3] = QObject::connect(deadline, &QTimer::timeout, [reply, outcome] {
+            (*watches)[3] = QObject::connect(deadline, &QTimer::timeout, [reply, state] {
                 if (reply && !reply->isFinished()) {
-                    *outcome = Outcome::PastDeadline;
+                    state->outcome = Outcome::PastDeadline;
                     reply->abort();
                 }
             });
@@ -147,16 +173,22 @@ public:
         }
     }
 
-    void await_resume() const
+    /// The body when the limits bound its size; otherwise empty, the body left in the reply.
+    QByteArray await_resume() const
     {
         if (!m_reply)
             throw E::network(sessionEndedText());
-        if (*m_outcome == Outcome::PastDeadline)
+        if (m_state->outcome == Outcome::PastDeadline)
             throw E::timeout();
-        if (*m_outcome == Outcome::TooLarge)
+        if (m_limits.maxBytes <= 0)
+            return {};
+        if (m_state->outcome == Outcome::Finished && m_reply->isOpen())
+            m_state->body += m_reply->readAll();
+        if (m_state->outcome == Outcome::TooLarge || m_state->body.size() > m_limits.maxBytes)
             throw E::invalidResponse(
                 QStringLiteral("The answer was larger than %1 MB; it was not read further")
                     .arg(m_limits.maxBytes / (1024 * 1024)));
+        return std::move(m_state->body);
     }
 
 private:
@@ -165,10 +197,16 @@ private:
         PastDeadline,
         TooLarge
     };
+    // Shared with the watches, which may outlive this awaiter until the reply is deleted.
+    struct State
+    {
+        Outcome outcome = Outcome::Finished;
+        QByteArray body;
+    };
 
     QPointer<QNetworkReply> m_reply;
     ReplyLimits m_limits;
-    std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>(Outcome::Finished);
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 /// The limits of one exchange with a painting or video service, whose answers take minutes: twice
@@ -209,11 +247,12 @@ struct HttpAnswer
     QByteArray body;
 };
 
-/// The status and body of a finished reply. A transfer that timed out, failed, or brought no
-/// HTTP answer throws the client's own error: E::timeout(), E::network(text) or
-/// E::invalidResponse("Not an HTTP response").
+/// The status and body of a finished reply, `body` being what its wait took out of it (see
+/// ReplyFinished). A transfer that timed out, failed, or brought no HTTP answer throws the
+/// client's own error: E::timeout(), E::network(text) or E::invalidResponse("Not an HTTP
+/// response").
 template<typename E>
-HttpAnswer httpAnswer(QNetworkReply &reply)
+HttpAnswer httpAnswer(QNetworkReply &reply, QByteArray body)
 {
     const QNetworkReply::NetworkError error = reply.error();
     if (isTransportFailure(error)) {
@@ -227,7 +266,9 @@ HttpAnswer httpAnswer(QNetworkReply &reply)
             throw E::network(reply.errorString());
         throw E::invalidResponse(QStringLiteral("Not an HTTP response"));
     }
-    return {status.toInt(), reply.readAll()};
+    if (reply.isOpen())
+        body += reply.readAll();
+    return {status.toInt(), std::move(body)};
 }
 
 } // namespace brivel

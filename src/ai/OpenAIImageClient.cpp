@@ -318,10 +318,10 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, body->data));
-    co_await replyFinished<ImageGenerationError>(
+    QByteArray received = co_await replyFinished<ImageGenerationError>(
         reply, paintingAnswerLimits(context.requestTimeout, maxPaintingAnswerBytes));
     const double latency = double(clock.nsecsElapsed()) / 1e9;
-    const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
+    const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply, std::move(received));
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer);
 

@@ -117,10 +117,10 @@ TouchUpRoute::run(Context context, ArtImageRequest request, TouchUp touchUp)
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, encoded));
-    co_await replyFinished<ImageGenerationError>(
+    QByteArray received = co_await replyFinished<ImageGenerationError>(
         reply, paintingAnswerLimits(context.requestTimeout, maxPaintingAnswerBytes));
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
-    const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
+    const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply, std::move(received));
     if (status >= 200 && status <= 299) {
         std::optional<GeneratedImage> painted = decodePainted(answer);
         if (!painted)
