@@ -82,24 +82,30 @@ QUrl AnthropicClient::directMessagesURL() const
     return directServiceURL(m_directBaseURL, QStringLiteral("v1/messages"));
 }
 
-QCoro::Task<AnthropicMessagesResponse> AnthropicClient::send(AnthropicMessagesRequest request)
+QCoro::Task<AnthropicMessagesResponse> AnthropicClient::send(AnthropicMessagesRequest request,
+                                                             QDeadlineTimer deadline)
 {
     // Everything the call needs is copied out first, so the client itself may go away while
     // the call runs.
     return sendWithRetries(Context{m_session, m_keyProvider, m_route, m_sleeper, m_requestTimeout,
                                    m_answerDeadline, m_directBaseURL},
-                           std::move(request));
+                           std::move(request), deadline);
 }
 
 QCoro::Task<AnthropicMessagesResponse>
-AnthropicClient::sendWithRetries(Context context, AnthropicMessagesRequest request)
+AnthropicClient::sendWithRetries(Context context, AnthropicMessagesRequest request,
+                                 QDeadlineTimer callerDeadline)
 {
-    // One deadline for the whole call: an answer that never ends must not become three.
-    const QDeadlineTimer deadline(context.answerDeadline);
+    // One deadline for the whole call: an answer that never ends must not become three. The
+    // caller's comes first where it is sooner.
+    const QDeadlineTimer deadline = std::min(QDeadlineTimer(context.answerDeadline),
+                                             callerDeadline);
     const auto timeLeft = [&deadline] {
         return std::chrono::milliseconds(deadline.remainingTime());
     };
     for (int attemptNumber = 0;; ++attemptNumber) {
+        if (deadline.hasExpired())
+            throw AnthropicError::timeout();
         std::optional<AnthropicError> failure;
         try {
             co_return co_await attempt(context, request, timeLeft());

@@ -59,8 +59,10 @@ public:
     /// The Messages API itself, used when the route answers no endpoint.
     QUrl directMessagesURL() const;
 
+    using MessagesSending::send;
     /// Fails only with AnthropicError.
-    QCoro::Task<AnthropicMessagesResponse> send(AnthropicMessagesRequest request) override;
+    QCoro::Task<AnthropicMessagesResponse> send(AnthropicMessagesRequest request,
+                                                QDeadlineTimer deadline) override;
 
 private:
     struct Context
@@ -74,8 +76,8 @@ private:
         QUrl directBaseURL;
     };
 
-    static QCoro::Task<AnthropicMessagesResponse> sendWithRetries(Context context,
-                                                                  AnthropicMessagesRequest request);
+    static QCoro::Task<AnthropicMessagesResponse>
+    sendWithRetries(Context context, AnthropicMessagesRequest request, QDeadlineTimer deadline);
     static QCoro::Task<AnthropicMessagesResponse>
     attempt(Context context, AnthropicMessagesRequest request, std::chrono::milliseconds timeLeft);
 

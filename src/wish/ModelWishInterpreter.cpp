@@ -111,10 +111,12 @@ bool refusesFastMode(const AnthropicError &error)
 }
 
 QCoro::Task<SentWishRequest> sendWishRequest(std::shared_ptr<MessagesSending> client,
-                                             AnthropicModelProfile profile, WishRequestParts parts)
+                                             AnthropicModelProfile profile, WishRequestParts parts,
+                                             QDeadlineTimer deadline)
 {
     try {
-        AnthropicMessagesResponse response = co_await client->send(parts.request(profile));
+        AnthropicMessagesResponse response = co_await client->send(parts.request(profile),
+                                                                   deadline);
         co_return SentWishRequest{std::move(response), std::move(profile)};
     } catch (const AnthropicError &error) {
         if (!profile.usesFastMode || !refusesFastMode(error))
@@ -123,7 +125,7 @@ QCoro::Task<SentWishRequest> sendWishRequest(std::shared_ptr<MessagesSending> cl
             << u"Fast mode unavailable (%1); retrying at standard speed"_s.arg(error.description());
     }
     AnthropicModelProfile standard = ModelWishInterpreter::standardSpeedProfile();
-    AnthropicMessagesResponse response = co_await client->send(parts.request(standard));
+    AnthropicMessagesResponse response = co_await client->send(parts.request(standard), deadline);
     co_return SentWishRequest{std::move(response), std::move(standard)};
 }
 
@@ -144,6 +146,9 @@ QCoro::Task<WishInterpretation> ModelWishInterpreter::interpret(QString wish, Th
     const std::shared_ptr<MessagesSending> client = m_client;
     const QList<FontFamily> fonts = m_fonts.available;
 
+    // One time for the whole wish: the corrective retry and the fast-mode re-send take what is
+    // left of it rather than starting a time of their own.
+    const QDeadlineTimer deadline(m_deadline);
     WishMeter meter;
     meter.clock.start();
     meter.profile = m_profile;
@@ -164,7 +169,7 @@ QCoro::Task<WishInterpretation> ModelWishInterpreter::interpret(QString wish, Th
     for (;;) {
         std::optional<SentWishRequest> sent;
         try {
-            sent = co_await sendWishRequest(client, meter.profile, parts);
+            sent = co_await sendWishRequest(client, meter.profile, parts, deadline);
         } catch (const AnthropicError &error) {
             qCWarning(lcWishInterpreter).noquote()
                 << u"Wish request failed: %1"_s.arg(error.description());

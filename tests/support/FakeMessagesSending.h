@@ -20,10 +20,15 @@ public:
 
     void script(QList<Answer> answers) { m_script += std::move(answers); }
     const QList<AnthropicMessagesRequest> &requests() const { return m_requests; }
+    /// The deadline each request was sent under, in the same order.
+    const QList<QDeadlineTimer> &deadlines() const { return m_deadlines; }
 
-    QCoro::Task<AnthropicMessagesResponse> send(AnthropicMessagesRequest request) override
+    using MessagesSending::send;
+    QCoro::Task<AnthropicMessagesResponse> send(AnthropicMessagesRequest request,
+                                                QDeadlineTimer deadline) override
     {
         m_requests.append(request);
+        m_deadlines.append(deadline);
         if (m_script.isEmpty())
             throw AnthropicError::invalidResponse(QStringLiteral("script exhausted"));
         Answer next = m_script.takeFirst();
@@ -35,6 +40,7 @@ public:
 private:
     QList<Answer> m_script;
     QList<AnthropicMessagesRequest> m_requests;
+    QList<QDeadlineTimer> m_deadlines;
 };
 
 } // namespace brivel::test

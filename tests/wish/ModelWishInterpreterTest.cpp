@@ -2,8 +2,14 @@
 #include "wish/ModelWishInterpreter.h"
 #include "wish/WishReplyWording.h"
 
+#include "ai/AnthropicClient.h"
 #include "support/Await.h"
+#include "support/FakeHttpServer.h"
 #include "support/FakeMessagesSending.h"
+#include "support/FakeSleeper.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +17,7 @@ namespace brivel {
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using test::FakeMessagesSending;
 
 AnthropicMessagesResponse wishAnswer(std::optional<JSONValue> planInput,
@@ -325,6 +332,71 @@ TEST_F(ModelWishInterpreterTest, ReplyIsTrimmedAndCut)
     m_client->script({wishAnswer(undoPlan(QString(300, u'a'))), wishAnswer(undoPlan(u"   "_s))});
     EXPECT_EQ(interpret(u"undo"_s).reply, QString(220, u'a'));
     EXPECT_EQ(interpret(u"undo"_s).reply, QString());
+}
+
+// The Messages API's answer: a plan for undo, or only words when `plan` is false.
+test::FakeHttpServer::Response messagesAnswer(bool plan)
+{
+    const QJsonObject block = plan ? QJsonObject{{"type", "tool_use"},
+                                                 {"id", "toolu_1"},
+                                                 {"name", "plan_wish"},
+                                                 {"input", undoPlan().toQJson()}}
+                                   : QJsonObject{{"type", "text"}, {"text", "A lovely look!"}};
+    return test::FakeHttpServer::Response::json(
+        QJsonObject{{"id", "msg_1"},
+                    {"type", "message"},
+                    {"role", "assistant"},
+                    {"model", "claude"},
+                    {"content", QJsonArray{block}},
+                    {"stop_reason", plan ? "tool_use" : "end_turn"},
+                    {"usage", QJsonObject{{"input_tokens", 10}, {"output_tokens", 10}}}});
+}
+
+TEST_F(ModelWishInterpreterTest, AWishsRequestsShareOneDeadline)
+{
+    AnthropicModelProfile fast = AnthropicModelProfile::haiku();
+    fast.usesFastMode = true;
+    // Fast mode turned away, then an unusable plan at standard speed, then the corrected plan.
+    m_client->script(
+        {AnthropicError::overloaded(), wishAnswer(std::nullopt), wishAnswer(undoPlan())});
+    interpretWith(fast, u"undo"_s);
+    ASSERT_EQ(m_client->deadlines().size(), 3);
+    EXPECT_EQ(m_client->deadlines().at(1), m_client->deadlines().at(0));
+    EXPECT_EQ(m_client->deadlines().at(2), m_client->deadlines().at(0));
+    EXPECT_LE(m_client->deadlines().at(0).remainingTimeAsDuration(),
+              ModelWishInterpreter::defaultDeadline);
+    EXPECT_GT(m_client->deadlines().at(0).remainingTimeAsDuration(), 170s);
+
+    // Against the real client: every answer comes in time for a request of its own, but the
+    // fallback and the corrective retry together go past the wish's deadline, which ends it.
+    test::FakeHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    int answered = 0;
+    server.setHandler([&answered](const test::FakeHttpServer::Request &) {
+        ++answered;
+        test::FakeHttpServer::Response response =
+            answered == 1 ? test::FakeHttpServer::Response::json(
+                QJsonObject{{"type", "error"},
+                            {"error", QJsonObject{{"type", "invalid_request_error"},
+                                                  {"message", "no fast mode"}}}},
+                400)
+                          : messagesAnswer(answered > 2);
+        return response.withDelay(700ms);
+    });
+    QNetworkAccessManager session;
+    auto client = std::make_shared<AnthropicClient>(
+        &session, [] { return std::optional<QString>(u"sk-test"_s); }, nullptr,
+        std::make_shared<test::FakeSleeper>());
+    client->setDirectBaseURL(server.url(u"/"_s));
+    ModelWishInterpreter interpreter(client, fast, FontCatalog::systemOnly());
+    interpreter.setDeadline(1500ms);
+    try {
+        test::await(interpreter.interpret(u"a cabin"_s, ThemeRecipe::defaultRecipe(), {}));
+        ADD_FAILURE() << "the wish outlived its deadline";
+    } catch (const WishInterpreterError &error) {
+        EXPECT_EQ(error, WishInterpreterError::api(AnthropicError::timeout()));
+    }
+    EXPECT_LE(server.requestCount(), 3);
 }
 
 } // namespace
