@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtPipeline.h"
 
+#include "art/pipeline/ArtActivity.h"
 #include "TestPictures.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/TaskHandle.h"
@@ -45,6 +46,13 @@ GeneratedImage wallpaper(double seconds = 30, double cost = 0.04)
     QImage picture = test::canvas(2304, 1440, QColor(40, 60, 120));
     test::paintDisc(picture, QPointF(800, 700), 300, QColor(230, 180, 60));
     return GeneratedImage{test::encoded(picture, "JPEG"), 5, 50, seconds, cost};
+}
+
+// A plain picture of any size, as a model that paints the wrong one would send it.
+GeneratedImage picture(int width, int height, const char *format)
+{
+    return GeneratedImage{test::encoded(test::canvas(width, height, QColor(10, 10, 10)), format), 5,
+                          50, 30, 0.05};
 }
 
 ArtRequest request()
@@ -215,6 +223,8 @@ TEST_F(ArtPipelineTest, SheetAttemptsKeepTheFewestIssues)
          20,
          0,
          false},
+        {"a dot, then the sheet", {picture(1, 1, "PNG"), sheet(0)}, 2, 0, 20, true},
+        {"two slivers", {picture(64, 4096, "PNG"), picture(64, 4096, "PNG")}, 2, 20, 0, false},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -261,6 +271,40 @@ TEST_F(ArtPipelineTest, AFailedWallpaperFailsTheRunOnlyAfterTheSheetEnds)
         EXPECT_EQ(error, ImageGenerationError::rateLimited());
     }
     EXPECT_FALSE(QFile::exists(folder(request()))) << "nothing is cached";
+}
+
+TEST_F(ArtPipelineTest, AWallpaperOfTheWrongSizeFailsTheRunAndIsToldSo)
+{
+    const QList<QSize> wrong{{1, 1}, {64, 4096}, {2304, 1536}, {1000, 625}};
+    int n = 0;
+    for (const QSize size : wrong) {
+        SCOPED_TRACE(size.width());
+        ArtRequest r = request();
+        r.art.subject = QStringLiteral("case %1").arg(++n);
+        m_generator->wallpapers = {picture(size.width(), size.height(), "JPEG")};
+        m_generator->sheets = {sheet(0)};
+        try {
+            paint(r);
+            ADD_FAILURE() << "a wrong wallpaper was taken for a painting";
+        } catch (const ImageGenerationError &error) {
+            EXPECT_EQ(error,
+                      ImageGenerationError::invalidResponse(ArtPipeline::wrongWallpaperSizeText()));
+            EXPECT_EQ(ArtPaintResult::failureReply(error),
+                      QStringLiteral(
+                          "The painter's picture couldn't be used. Kept the colors and fonts."));
+        }
+        EXPECT_FALSE(QFile::exists(folder(r))) << "nothing is cached";
+    }
+
+    // Near enough is a painting: a little smaller, or a pixel off in its proportions.
+    for (const QSize size : {QSize(1152, 720), QSize(2304, 1441), QSize(4608, 2880)}) {
+        SCOPED_TRACE(size.width());
+        ArtRequest r = request();
+        r.art.subject = QStringLiteral("case %1").arg(++n);
+        m_generator->wallpapers = {picture(size.width(), size.height(), "JPEG")};
+        m_generator->sheets = {sheet(0)};
+        EXPECT_EQ(paint(r).artwork->wallpaper().size(), size);
+    }
 }
 
 TEST_F(ArtPipelineTest, AnUndecodableWallpaperFailsTheRun)
@@ -349,12 +393,20 @@ TEST_F(ArtPipelineTest, NoRecognizerMeansNoRepaint)
 
 TEST_F(ArtPipelineTest, AFailedRepaintKeepsTheFirstWallpaper)
 {
-    m_generator->wallpapers = {wallpaper(), ImageGenerationError::server(502)};
-    m_generator->sheets = {sheet(0)};
-    m_recognizer->setReadings({{QStringLiteral("AB")}});
-    const ArtResult result = paint(withRequiredText());
-    EXPECT_DOUBLE_EQ(result.stats.wallpaperSeconds, 30);
-    EXPECT_EQ(m_generator->count(ArtImageRequest::Format::Jpeg), 2);
+    // A repaint that fails, or comes back the wrong size, is no better reading.
+    for (const FakeImageGenerator::Answer &repaint :
+         {FakeImageGenerator::Answer(ImageGenerationError::server(502)),
+          FakeImageGenerator::Answer(picture(1, 1, "JPEG"))}) {
+        QDir(m_home.root() + QStringLiteral("/art")).removeRecursively();
+        m_generator->requests.clear();
+        m_generator->wallpapers = {wallpaper(), repaint};
+        m_generator->sheets = {sheet(0)};
+        m_recognizer->setReadings({{QStringLiteral("AB")}});
+        const ArtResult result = paint(withRequiredText());
+        EXPECT_DOUBLE_EQ(result.stats.wallpaperSeconds, 30);
+        EXPECT_EQ(result.artwork->wallpaper().size(), QSize(2304, 1440));
+        EXPECT_EQ(m_generator->count(ArtImageRequest::Format::Jpeg), 2);
+    }
 }
 
 TEST_F(ArtPipelineTest, ABrokenCacheEntryIsPaintedAgain)

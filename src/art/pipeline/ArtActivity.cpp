@@ -40,9 +40,12 @@ QString ArtPaintResult::failureReply(const ImageGenerationError &error, const Mo
                                           error.code() == ImageGenerationError::Code::Unauthorized,
                                           QStringLiteral("to keep painting"))
                + QStringLiteral(" Kept the colors and fonts.");
+    case ImageGenerationError::Code::InvalidResponse:
+        // A picture that came back unusable (undecodable, or not the size asked for) is not a
+        // painting still under way.
+        return QStringLiteral("The painter's picture couldn't be used. Kept the colors and fonts.");
     case ImageGenerationError::Code::Network:
     case ImageGenerationError::Code::Server:
-    case ImageGenerationError::Code::InvalidResponse:
     case ImageGenerationError::Code::Timeout:
     case ImageGenerationError::Code::RateLimited:
     case ImageGenerationError::Code::QuotaExhausted:

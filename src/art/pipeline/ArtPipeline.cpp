@@ -11,8 +11,10 @@
 #include "platform/textrecognition/TextRecognizing.h"
 #include "recipe/ThemeArtwork.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -36,12 +38,26 @@ QString sizeLine(int width, int height)
         .arg(ArtImageRequest::rawValue(kQuality));
 }
 
+// A sheet of the wrong size gives no slice: cut into cells it would give stretched or empty
+// icons.
 std::optional<IconSheetSlicer::Result> sliceSheetBytes(const QByteArray &png)
 {
     const QImage sheet = decodeImage(png);
-    if (sheet.isNull())
+    if (sheet.isNull()
+        || !ArtPipeline::isAskedSize(
+            sheet.size(), QSize(ArtPipeline::iconSheetWidth, ArtPipeline::iconSheetHeight)))
         return std::nullopt;
     return IconSheetSlicer::sliceSheet(sheet);
+}
+
+// The size the picture's header gives, without decoding it; invalid when it is no picture.
+QSize encodedPictureSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.size();
 }
 
 QStringList requiredTexts(const ThemeArt &art)
@@ -87,6 +103,11 @@ ArtPipeline::ArtPipeline(std::shared_ptr<ImageGenerating> generator, ArtCache ca
 {
 }
 
+QString ArtPipeline::wrongWallpaperSizeText()
+{
+    return QStringLiteral("The wallpaper was not the size asked for");
+}
+
 QString ArtPipeline::wallpaperPrompt(const ArtRequest &request, bool emphasis)
 {
     if (request.lanes)
@@ -107,6 +128,16 @@ QString ArtPipeline::cacheKey(const ArtRequest &request) const
     if (request.portrait)
         lines.append(QStringLiteral("portrait ") + request.portrait->fingerprint());
     return sha256Hex(lines.join(QLatin1Char('\n')).toUtf8());
+}
+
+bool ArtPipeline::isAskedSize(QSize picture, QSize asked)
+{
+    if (picture.isEmpty() || asked.isEmpty())
+        return false;
+    const double aspect = double(picture.width()) / picture.height();
+    const double askedAspect = double(asked.width()) / asked.height();
+    return std::abs(aspect / askedAspect - 1) <= 0.02 && picture.width() * 2 >= asked.width()
+           && picture.height() * 2 >= asked.height();
 }
 
 QMap<QString, IconSheetSlicer::CellIssue>
@@ -247,7 +278,20 @@ QCoro::Task<GeneratedImage> ArtPipeline::paintWallpaper(QString prompt,
         request.references.append(
             StyleReference{QStringLiteral("person"), portrait->jpeg, QStringLiteral("image/jpeg")});
     }
-    co_return co_await m_generator->generate(request);
+    GeneratedImage painted = co_await m_generator->generate(request);
+    // Checked before anything reads the picture: one of the wrong size (a 1 × 1, a sliver) would
+    // be stretched over the whole desktop, and a text read-back of it would pay for a repaint.
+    const QSize size = encodedPictureSize(painted.data);
+    if (size.isValid() && !isAskedSize(size, QSize(request.width, request.height))) {
+        qCWarning(lcArtPipeline).noquote()
+            << QStringLiteral("The wallpaper came back %1x%2, not %3x%4")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(request.width)
+                   .arg(request.height);
+        throw ImageGenerationError::invalidResponse(wrongWallpaperSizeText());
+    }
+    co_return painted;
 }
 
 QCoro::Task<std::optional<ArtPipeline::SheetAttempt>>
@@ -288,6 +332,9 @@ QCoro::Task<ArtPipeline::SheetOutcome> ArtPipeline::paintIconSheet(QString promp
             outcome.seconds += attempt->image.latencySeconds;
             outcome.costUSD += attempt->image.costUSD;
         }
+        if (attempt && !attempt->slice)
+            qCInfo(lcArtPipeline).noquote()
+                << QStringLiteral("Icon sheet attempt %1 could not be used").arg(outcome.attempts);
         if (attempt && attempt->slice) {
             const qsizetype issues = attempt->slice->issues.size();
             if (!outcome.slice || issues < outcome.slice->issues.size()) {

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QMap>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -53,6 +54,12 @@ public:
     /// The wallpaper prompt of `request`: the painted-stage one when `lanes`, else the one with
     /// three plain areas.
     static QString wallpaperPrompt(const ArtRequest &request, bool emphasis);
+    /// Whether a painted picture of `picture` pixels is the `asked` one: the same proportions
+    /// within 2 %, and on each side at least half as large. A picture of other proportions or far
+    /// too small would be stretched or cut into nothing: the painting failed.
+    static bool isAskedSize(QSize picture, QSize asked);
+    /// What a run fails with (as `invalidResponse`) when the wallpaper is not the size asked for.
+    static QString wrongWallpaperSizeText();
     /// The slicer's issues keyed by category raw value, as the manifest stores them.
     static QMap<QString, IconSheetSlicer::CellIssue>
     slicingIssueMap(const QHash<IconCategory, IconSheetSlicer::CellIssue> &issues);
