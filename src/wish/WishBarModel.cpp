@@ -46,7 +46,8 @@ void WishBarModel::submit()
 {
     if (m_text.trimmed().isEmpty())
         return;
-    // The session trims again and ignores a wish while it is busy; it gets the text as typed.
+    // The session trims again and ignores a wish while it is busy (the field is closed then);
+    // it gets the text as typed.
     const QString wish = m_text;
     setText(QString());
     m_recallIndex.reset();

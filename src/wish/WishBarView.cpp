@@ -222,7 +222,8 @@ void WishBarView::rebuildStatus()
 {
     clearStatusRow();
     WishSession &session = m_model.session();
-    const bool working = session.isWorking();
+    // A repeat of a failed wish leaves the field open: a new wish takes its place.
+    const bool working = !session.acceptsWish();
     if (working && m_field->isEnabled()) {
         // Disabling the focused field hands the focus to the next control; remember to take it
         // back so a refinement can be typed straight after the reply.

@@ -31,8 +31,6 @@ constexpr std::array<std::chrono::milliseconds, 3> kRepeatDelays{30s, 120s, 600s
 
 const QString kCapabilityText = QStringLiteral(
     "I can restyle your desktop: wallpaper, colors, fonts, icons, the clock, and gentle effects.");
-const QString kBusyPaintingText = QStringLiteral(
-    "Brivel is busy painting — your world is saved and will finish shortly.");
 const QString kWorldNotFoundText = QStringLiteral(
     "I couldn't find a world like that in My Worlds.");
 const QString kPortraitUnusedText = QStringLiteral(
@@ -65,6 +63,7 @@ struct InterpreterFailureText
     bool repeats = false;
 };
 
+// Each failure says what happened: a wish the model never answered is not "painting".
 InterpreterFailureText interpreterFailureText(const WishInterpreterError &error,
                                               const ModelAccess *access)
 {
@@ -90,15 +89,30 @@ InterpreterFailureText interpreterFailureText(const WishInterpreterError &error,
     case AnthropicError::Code::InvalidRequest:
         return {QStringLiteral("Something went wrong. Nothing changed.")};
     case AnthropicError::Code::InvalidResponse:
-        return {kBusyPaintingText};
+        return {QStringLiteral("The model's answer couldn't be read. Nothing changed. Try again?")};
     case AnthropicError::Code::Network:
+        return {QStringLiteral("Couldn't reach the model; check the connection. Nothing changed."),
+                true};
     case AnthropicError::Code::RateLimited:
+        return {QStringLiteral("The model has too many requests right now. Nothing changed."),
+                true};
     case AnthropicError::Code::Server:
+        return {QStringLiteral("The model's service had a problem. Nothing changed."), true};
     case AnthropicError::Code::Timeout:
+        return {QStringLiteral("The model took too long to answer. Nothing changed."), true};
     case AnthropicError::Code::Overloaded:
-        return {kBusyPaintingText, true};
+        return {QStringLiteral("The model is overloaded right now. Nothing changed."), true};
     }
-    return {kBusyPaintingText};
+    return {QStringLiteral("Something went wrong. Nothing changed.")};
+}
+
+// When the wish is sent again, said after its failure.
+QString repeatText(std::chrono::milliseconds delay)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay).count();
+    if (seconds < 60)
+        return QStringLiteral(" Trying again in %1 seconds.").arg(seconds);
+    return QStringLiteral(" Trying again in %1 minutes.").arg(seconds / 60);
 }
 
 } // namespace
@@ -141,19 +155,40 @@ bool WishSession::isWorking() const
            || m_status.kind() == WishStatus::Kind::Animating;
 }
 
+bool WishSession::isRepeating() const
+{
+    return m_status.kind() == WishStatus::Kind::Thinking && m_repeatGeneration == m_wishGeneration;
+}
+
+bool WishSession::acceptsWish() const
+{
+    return !isWorking() || isRepeating();
+}
+
 QCoro::Task<> WishSession::make(QString text, std::optional<PersonPortrait> portrait)
 {
     QPointer<WishSession> self = this;
     ++m_wishesInFlight;
-    co_await handleWish(std::move(text), std::move(portrait));
+    co_await handleWish(std::move(text), std::move(portrait), false);
     if (self)
         --m_wishesInFlight;
 }
 
-QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait> portrait)
+QCoro::Task<> WishSession::repeat(QString wish)
+{
+    QPointer<WishSession> self = this;
+    ++m_wishesInFlight;
+    co_await handleWish(std::move(wish), std::nullopt, true);
+    if (self)
+        --m_wishesInFlight;
+}
+
+QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait> portrait,
+                                      bool repeating)
 {
     const QString wish = text.trimmed();
-    if (wish.isEmpty() || isWorking())
+    // The user's own wish replaces a repeat still waiting for the model: the newest wins.
+    if (wish.isEmpty() || (repeating ? isWorking() : !acceptsWish()))
         co_return;
     // Screened before anything is remembered or planned: a refused wish with the user's photo
     // leaves no trace but its message.
@@ -166,6 +201,7 @@ QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait
     QPointer<WishSession> self = this;
     rememberWish(wish);
     ++m_wishGeneration;
+    m_repeatGeneration = repeating ? std::optional<qint64>(m_wishGeneration) : std::nullopt;
     if (m_retrying && m_retrying->wish != wish)
         m_retrying.reset();
     // The pending repeat could no longer send anything (the generation moved); stop its pause.
@@ -224,7 +260,9 @@ QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait
             recordFailure(*failure, wish,
                           interpreterFailureText(*failure, m_parts.access.get()).text);
         }
-        dropUnusedPortrait();
+        // A repeat has no portrait: one waiting now is the newer wish's own.
+        if (!repeating)
+            dropUnusedPortrait();
         co_return;
     }
 
@@ -491,10 +529,13 @@ QString WishSession::worldReply(const WorldApplyOutcome &outcome)
 void WishSession::reportFailure(const WishInterpreterError &error, const QString &wish)
 {
     const InterpreterFailureText failure = interpreterFailureText(error, m_parts.access.get());
-    setStatus(WishStatus::failed(failure.text));
-    if (failure.repeats)
-        scheduleRetry(wish);
-    recordFailure(error, wish, failure.text);
+    QString text = failure.text;
+    if (failure.repeats) {
+        if (const std::optional<std::chrono::milliseconds> delay = scheduleRetry(wish))
+            text += repeatText(*delay);
+    }
+    setStatus(WishStatus::failed(text));
+    recordFailure(error, wish, text);
 }
 
 void WishSession::recordFailure(const WishInterpreterError &error, const QString &wish,
@@ -504,12 +545,12 @@ void WishSession::recordFailure(const WishInterpreterError &error, const QString
                     ArtPaintResult::notNeeded()});
 }
 
-void WishSession::scheduleRetry(const QString &wish)
+std::optional<std::chrono::milliseconds> WishSession::scheduleRetry(const QString &wish)
 {
     const int attempt = m_retrying && m_retrying->wish == wish ? m_retrying->attempt : 0;
     if (attempt >= int(kRepeatDelays.size())) {
         m_retrying.reset();
-        return;
+        return std::nullopt;
     }
     m_retrying = Retrying{wish, attempt + 1};
     m_retryPause.cancel();
@@ -518,6 +559,7 @@ void WishSession::scheduleRetry(const QString &wish)
          delay = kRepeatDelays[attempt], wish, generation = m_wishGeneration](CancelToken token) {
             return repeatAfterPause(self, sleeper, delay, token, wish, generation);
         });
+    return kRepeatDelays[attempt];
 }
 
 QCoro::Task<> WishSession::repeatAfterPause(QPointer<WishSession> self, Sleeper *sleeper,
@@ -533,7 +575,7 @@ QCoro::Task<> WishSession::repeatAfterPause(QPointer<WishSession> self, Sleeper 
     }
     if (!self || self->m_wishGeneration != generation || self->isWorking())
         co_return;
-    co_await self->make(wish, std::nullopt);
+    co_await self->repeat(wish);
 }
 
 void WishSession::rememberWish(const QString &wish)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -67,11 +68,17 @@ public:
     qint64 wishGeneration() const { return m_wishGeneration; }
     /// For the bar's undo, which raises the generation before it calls `apply`.
     void raiseWishGeneration() { ++m_wishGeneration; }
-    /// True while thinking or animating: new wishes and automatic repeats are ignored then.
+    /// True while thinking or animating: automatic repeats are ignored then, and so are new
+    /// wishes unless the thinking is about a repeat.
     bool isWorking() const;
+    /// True while the model thinks about an automatic repeat of a failed wish.
+    bool isRepeating() const;
+    /// Whether `make` takes a wish now: when not working, or in place of a repeat.
+    bool acceptsWish() const;
 
-    /// Handles `text` (trimmed; ignored when empty or while working), with the user's portrait
-    /// when one should be painted into a new look.
+    /// Handles `text` (trimmed; ignored when empty or while `acceptsWish` is false), with the
+    /// user's portrait when one should be painted into a new look. A wish made while a repeat
+    /// is thought about replaces it: the repeat's answer is then only recorded.
     QCoro::Task<> make(QString text, std::optional<PersonPortrait> portrait = std::nullopt);
     /// Carries out `resolution` for `wish`, with the plan's `reply` when it came from the model.
     QCoro::Task<> apply(ResolvedWish resolution, QString wish, std::optional<QString> reply,
@@ -92,8 +99,10 @@ Q_SIGNALS:
     void lastOutcomeChanged();
 
 private:
-    /// make()'s work, counted as in flight while it runs.
-    QCoro::Task<> handleWish(QString text, std::optional<PersonPortrait> portrait);
+    /// The automatic repeat of a failed wish: like `make`, but never in place of other work.
+    QCoro::Task<> repeat(QString wish);
+    /// make()'s and repeat()'s work, counted as in flight while it runs.
+    QCoro::Task<> handleWish(QString text, std::optional<PersonPortrait> portrait, bool repeating);
 
     struct Retrying
     {
@@ -110,7 +119,9 @@ private:
     static QString worldReply(const WorldApplyOutcome &outcome);
     void reportFailure(const WishInterpreterError &error, const QString &wish);
     void recordFailure(const WishInterpreterError &error, const QString &wish, const QString &text);
-    void scheduleRetry(const QString &wish);
+    /// Starts the pause before the wish's next repeat and answers its length; none once the
+    /// wish was repeated as often as it may be.
+    std::optional<std::chrono::milliseconds> scheduleRetry(const QString &wish);
     static QCoro::Task<> repeatAfterPause(QPointer<WishSession> self, Sleeper *sleeper,
                                           std::chrono::milliseconds delay, CancelToken token,
                                           QString wish, qint64 generation);
@@ -130,6 +141,7 @@ private:
     std::optional<WishOutcome> m_lastOutcome;
     qint64 m_wishGeneration = 0;
     std::optional<Retrying> m_retrying;
+    std::optional<qint64> m_repeatGeneration; // the generation a repeat raised, while it may run
     TaskHandle<void> m_retryPause;
     std::optional<PersonPortrait> m_portraitForWish;
 };

@@ -24,8 +24,8 @@ using namespace Qt::StringLiterals;
 
 const QString kSessionCapabilityText = QStringLiteral(
     "I can restyle your desktop: wallpaper, colors, fonts, icons, the clock, and gentle effects.");
-const QString kSessionBusyText = QStringLiteral(
-    "Brivel is busy painting — your world is saved and will finish shortly.");
+const QString kSessionOfflineText = QStringLiteral(
+    "Couldn't reach the model; check the connection. Nothing changed.");
 
 WishInterpretation plannedLook(const ThemeRecipe &recipe, const QString &reply = {})
 {
@@ -290,18 +290,55 @@ TEST_F(WishSessionTest, TransientFailuresRepeatAfter30And120And600SecondsThenSto
     m_interpreter.script = {networkFailure(), networkFailure(), networkFailure(), networkFailure()};
 
     make(QStringLiteral("a cabin"));
-    EXPECT_EQ(session().status(), WishStatus::failed(kSessionBusyText));
+    const QString firstText = kSessionOfflineText + u" Trying again in 30 seconds."_s;
+    EXPECT_EQ(session().status(), WishStatus::failed(firstText));
     ASSERT_TRUE(session().lastOutcome());
     EXPECT_EQ(session().lastOutcome()->error, networkFailure());
     EXPECT_FALSE(session().lastOutcome()->action);
-    EXPECT_EQ(session().lastOutcome()->reply, kSessionBusyText);
-    for (int repeat = 0; repeat < 3; ++repeat)
+    EXPECT_EQ(session().lastOutcome()->reply, firstText);
+    // Each failure says when the wish goes again, and the last that it does not.
+    const QStringList after{u" Trying again in 2 minutes."_s, u" Trying again in 10 minutes."_s,
+                            QString()};
+    for (int repeat = 0; repeat < 3; ++repeat) {
         m_sleeper.releaseAll();
+        EXPECT_EQ(session().status(), WishStatus::failed(kSessionOfflineText + after.at(repeat)));
+    }
 
     EXPECT_EQ(m_interpreter.wishes.size(), 4);
     EXPECT_EQ(m_sleeper.requested(), (QList<std::chrono::milliseconds>{30s, 120s, 600s}));
     EXPECT_EQ(m_sleeper.pendingCount(), 0);
     EXPECT_EQ(session().recentWishes(), QStringList{QStringLiteral("a cabin")});
+}
+
+TEST_F(WishSessionTest, AWishMadeWhileARepeatThinksReplacesIt)
+{
+    m_sleeper.setHolding(true);
+    m_interpreter.script = {networkFailure(), networkFailure(), plannedLook(wishTestRecipe())};
+    make(QStringLiteral("a cabin"));
+    ASSERT_EQ(m_sleeper.pendingCount(), 1);
+    EXPECT_TRUE(session().acceptsWish());
+
+    // The repeat waits for the model; the field stays open and the user's next wish is taken.
+    m_interpreter.holding = true;
+    m_sleeper.releaseAll();
+    ASSERT_EQ(statusKind(), WishStatus::Kind::Thinking);
+    EXPECT_TRUE(session().isRepeating());
+    EXPECT_TRUE(session().acceptsWish());
+    QCoro::Task<> newer = session().make(QStringLiteral("a beach"));
+    EXPECT_EQ(m_interpreter.wishes, (QStringList{u"a cabin"_s, u"a cabin"_s, u"a beach"_s}));
+    EXPECT_FALSE(session().isRepeating());
+    EXPECT_FALSE(session().acceptsWish()) << "the user's own wish is not replaced";
+    make(QStringLiteral("a forest"));
+    EXPECT_EQ(m_interpreter.wishes.size(), 3);
+
+    // The repeat's failure comes back first: it is recorded, says nothing and repeats nothing.
+    m_interpreter.holding = false;
+    m_interpreter.release();
+    await(std::move(newer));
+    EXPECT_EQ(session().status(), WishStatus::replied(wishTestRecipe().name));
+    EXPECT_EQ(m_sleeper.pendingCount(), 0);
+    EXPECT_EQ(m_themes.staged.size(), 1);
+    EXPECT_EQ(session().recentWishes(), (QStringList{u"a cabin"_s, u"a beach"_s}));
 }
 
 TEST_F(WishSessionTest, AnotherWishOrTheSessionGoingAwayCancelsThePendingRepeat)
@@ -340,8 +377,21 @@ TEST_F(WishSessionTest, InterpreterFailuresAnswerTheirTextAndOnlyTransientOnesRe
         {WishInterpreterError::api(AnthropicError::invalidRequest(400, QStringLiteral("bad"))),
          QStringLiteral("Something went wrong. Nothing changed."), false},
         {WishInterpreterError::api(AnthropicError::invalidResponse(QStringLiteral("?"))),
-         kSessionBusyText, false},
-        {WishInterpreterError::api(AnthropicError::overloaded()), kSessionBusyText, true},
+         u"The model's answer couldn't be read. Nothing changed. Try again?"_s, false},
+        {WishInterpreterError::api(AnthropicError::timeout()),
+         u"The model took too long to answer. Nothing changed. Trying again in 30 seconds."_s,
+         true},
+        {networkFailure(), kSessionOfflineText + u" Trying again in 30 seconds."_s, true},
+        {WishInterpreterError::api(AnthropicError::rateLimited(std::nullopt)),
+         u"The model has too many requests right now. Nothing changed. Trying again in 30 "
+         u"seconds."_s,
+         true},
+        {WishInterpreterError::api(AnthropicError::server(502, u"bad gateway"_s)),
+         u"The model's service had a problem. Nothing changed. Trying again in 30 seconds."_s,
+         true},
+        {WishInterpreterError::api(AnthropicError::overloaded()),
+         u"The model is overloaded right now. Nothing changed. Trying again in 30 seconds."_s,
+         true},
     };
     m_sleeper.setHolding(true);
     for (const FailureCase &c : cases) {
