@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -1099,7 +1100,7 @@ TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWis
                        [&] {
                            screen = grab();
                            return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)),
-                                                         QStringLiteral("busy"))
+                                                         QStringLiteral("too long"))
                                .has_value();
                        }))
         << "the wish bar says nothing: "
@@ -1140,6 +1141,64 @@ TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWis
     EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
         << qPrintable(m_app->output());
     shot(QStringLiteral("next-wish"));
+}
+
+TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
+{
+    setWelcomed();
+    signIn();
+    // The model never finishes an answer: each request ends at this deadline, short here so
+    // that the test need not wait two minutes.
+    m_home.setEnv("BrivelModelAnswerSeconds", "4");
+    m_services.setModelAnswerEndless(true);
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
+    const QString firstWish = QStringLiteral("a snowy cabin");
+    const auto asked = [&](const QString &wish) {
+        const QList<test::FakeHttpServer::Request> requests = m_services.messages();
+        return std::count_if(requests.begin(), requests.end(), [&](const auto &request) {
+            return request.body.contains(wish.toUtf8());
+        });
+    };
+
+    // The failure is told as what it is, with when the wish goes again.
+    ASSERT_NO_FATAL_FAILURE(makeWish(firstWish));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] {
+        return m_app->output().contains(QStringLiteral("Wish request failed: timeout"));
+    })) << qPrintable(m_app->output());
+    QImage screen;
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           const xcb_window_t bar = wishBar();
+                           screen = grab();
+                           return bar != XCB_NONE
+                                  && test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)),
+                                                            QStringLiteral("Trying again"))
+                                         .has_value();
+                       }))
+        << "the failure is not told: " << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+    shot(QStringLiteral("repeat-announced"));
+
+    // Half a minute on, the wish is sent again; while the model still thinks about it the user
+    // wishes for something else, which is sent and wins.
+    ASSERT_TRUE(within(50000, [&] { return asked(firstWish) >= 2; }))
+        << "the failed wish was not repeated: " << qPrintable(m_app->output());
+    m_services.setModelAnswerEndless(false);
+    ASSERT_NO_FATAL_FAILURE(openWishBar());
+    m_input.press(QStringLiteral("ctrl+a"));
+    m_input.type(wishText);
+    shot(QStringLiteral("wish-during-repeat"));
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return asked(wishText) > 0; }))
+        << "the wish typed during the repeat was not sent: " << qPrintable(m_app->output());
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
+    shot(QStringLiteral("newest-wish-painted"));
+    // The repeat's own end changes nothing and sends the old wish no more.
+    QTest::qWait(6000);
+    EXPECT_TRUE(currentWorldIsTheWish());
+    EXPECT_EQ(asked(firstWish), 2);
 }
 
 TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheNextStart)
