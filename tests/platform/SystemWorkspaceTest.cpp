@@ -106,6 +106,40 @@ TEST_F(SystemWorkspaceTest, EntriesOutsideTheApplicationsFoldersAreNeverLaunched
     EXPECT_EQ(workspace.openApplication(Workspace::fileManagerBundlePath()), std::nullopt);
 }
 
+// A launcher the user keeps on the Desktop starts its own program, wherever it lies, never the
+// handler some other program registered for launcher files.
+TEST_F(SystemWorkspaceTest, ALauncherAnywhereStartsItsOwnProgramOrOpensItsLinkWithoutAShell)
+{
+    SystemWorkspace workspace;
+    const QString marker = m_home.root() + QStringLiteral("/ran");
+    const QString tool = entryFile(QStringLiteral("Tool.desktop"),
+                                   "[Desktop Entry]\nType=Application\nName=Tool\nExec="
+                                       + folders.recorder().toUtf8() + " \"one two\" ;touch "
+                                       + marker.toUtf8() + "\n");
+    EXPECT_EQ(workspace.openLauncher(tool), std::nullopt);
+    EXPECT_EQ(waitForRecordedArguments(), "one two\n;touch\n" + marker.toUtf8() + '\n');
+    EXPECT_FALSE(QFile::exists(marker));
+
+    QFile::remove(folders.recordedArguments());
+    const QString site = entryFile(QStringLiteral("Site.desktop"),
+                                   "[Desktop Entry]\nType=Link\nName=Site\nURL=brivel-test:site\n");
+    EXPECT_EQ(workspace.openLauncher(site), std::nullopt);
+    EXPECT_EQ(waitForRecordedArguments(), "brivel-test:site\n");
+
+    QFile::remove(folders.recordedArguments());
+    const QString missing = entryFile(
+        QStringLiteral("Missing.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Missing\nExec=/no/such/program\n");
+    const QString directory = entryFile(QStringLiteral("Dir.desktop"),
+                                        "[Desktop Entry]\nType=Directory\nName=Dir\n");
+    EXPECT_EQ(workspace.openLauncher(missing),
+              QStringLiteral("The program it starts is not installed."));
+    EXPECT_EQ(workspace.openLauncher(directory),
+              QStringLiteral("It is not a launcher this computer can start."));
+    QTest::qWait(300); // a launch would have recorded by now
+    EXPECT_FALSE(QFile::exists(folders.recordedArguments()));
+}
+
 TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
 {
     SystemWorkspace workspace;

@@ -98,9 +98,9 @@ std::optional<DesktopEntry> installedEntry(GDesktopAppInfo *info)
 
 } // namespace
 
-_GDesktopAppInfo *DesktopAppInfo::load(const QString &path, QString *error)
+_GKeyFile *DesktopAppInfo::readKeyFile(const QString &path, QString *error)
 {
-    const auto failed = [error](const QString &reason) -> GDesktopAppInfo * {
+    const auto failed = [error](const QString &reason) -> GKeyFile * {
         if (error)
             *error = reason;
         return nullptr;
@@ -120,9 +120,17 @@ _GDesktopAppInfo *DesktopAppInfo::load(const QString &path, QString *error)
         g_error_free(parseError);
         return failed(reason);
     }
+    return keyFile.release();
+}
+
+_GDesktopAppInfo *DesktopAppInfo::load(const QString &path, QString *error)
+{
+    std::unique_ptr<GKeyFile, GKeyFileUnref> keyFile(readKeyFile(path, error));
+    if (!keyFile)
+        return nullptr;
     GDesktopAppInfo *info = g_desktop_app_info_new_from_keyfile(keyFile.get());
-    if (!info)
-        return failed(QStringLiteral("not an application entry whose program is installed"));
+    if (!info && error)
+        *error = QStringLiteral("not an application entry whose program is installed");
     return info;
 }
 

@@ -20,6 +20,14 @@ std::optional<QString> FakeWorkspace::openApplication(const QString &entryPath,
     return std::nullopt;
 }
 
+std::optional<QString> FakeWorkspace::openLauncher(const QString &path)
+{
+    openedLaunchers.append(path);
+    if (const auto it = launcherErrors.constFind(path); it != launcherErrors.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
 Workspace::ApplicationsToOpen FakeWorkspace::applicationsToOpen(const QUrl &url)
 {
     Q_UNUSED(url);

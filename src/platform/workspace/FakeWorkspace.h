@@ -24,6 +24,7 @@ public:
     bool openURL(const QUrl &url) override;
     std::optional<QString> openApplication(const QString &entryPath,
                                            const QList<QUrl> &urls = {}) override;
+    std::optional<QString> openLauncher(const QString &path) override;
     ApplicationsToOpen applicationsToOpen(const QUrl &url) override;
     bool reveal(const QString &path) override;
     bool showProperties(const QString &path) override;
@@ -38,6 +39,7 @@ public:
     // Calls, in order. Failed calls are recorded too.
     QList<QUrl> openedURLs;
     QList<OpenedApplication> openedApplications;
+    QStringList openedLaunchers;
     QStringList revealedPaths;
     QStringList propertiesPaths;
     QList<qint32> activatedPids;
@@ -47,6 +49,8 @@ public:
     // Scripted answers.
     /// openApplication of one of these entry paths fails with the mapped reason.
     QHash<QString, QString> applicationErrors;
+    /// openLauncher of one of these paths fails with the mapped reason.
+    QHash<QString, QString> launcherErrors;
     /// applicationsToOpen answers this for every URL.
     ApplicationsToOpen applications;
     /// openURL fails for these.

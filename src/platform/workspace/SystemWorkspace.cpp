@@ -7,6 +7,7 @@
 #include "platform/PlatformLogging.h"
 #include "platform/workspace/DesktopAppInfo_p.h"
 #include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/DesktopLauncher.h"
 #include "platform/workspace/IconThemeLookup.h"
 #include "platform/x11/X11ProcessWindows.h"
 
@@ -66,15 +67,15 @@ QByteArray execWord(const QString &program)
     return quoted + '"';
 }
 
-// An app that asks for a terminal (Terminal=true), as one that runs in the user's own: GLib
-// knows only a fixed list of terminals and fails where none of them is installed. None when the
-// app needs no terminal or the desktop names none; GLib's own way is then taken.
-AppInfoPtr inUsersTerminal(GAppInfo *app)
+// Rewrites an entry that asks for a terminal (Terminal=true) to run in the user's own: GLib
+// knows only a fixed list of terminals and fails where none of them is installed. Leaves the
+// entry as it is when it needs no terminal or the desktop names none; GLib's own way is then
+// taken.
+void runInUsersTerminal(GKeyFile *keyFile)
 {
-    if (!G_IS_DESKTOP_APP_INFO(app)
-        || !g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal"))
-        return nullptr;
-    const char *file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
+    const char *group = G_KEY_FILE_DESKTOP_GROUP;
+    if (!g_key_file_get_boolean(keyFile, group, G_KEY_FILE_DESKTOP_KEY_TERMINAL, nullptr))
+        return;
     QByteArray prefix;
     if (const QString exec = QStandardPaths::findExecutable(QStringLiteral("xdg-terminal-exec"));
         !exec.isEmpty())
@@ -83,20 +84,35 @@ AppInfoPtr inUsersTerminal(GAppInfo *app)
                  QStringLiteral("x-terminal-emulator"));
              !debian.isEmpty())
         prefix = execWord(debian) + " -e"; // every x-terminal-emulator takes -e and the command
-    if (!file || prefix.isEmpty())
+    if (prefix.isEmpty())
+        return;
+    gchar *exec = g_key_file_get_string(keyFile, group, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    if (!exec)
+        return;
+    const QByteArray wrapped = prefix + ' ' + exec;
+    g_free(exec);
+    g_key_file_set_string(keyFile, group, G_KEY_FILE_DESKTOP_KEY_EXEC, wrapped.constData());
+    g_key_file_set_boolean(keyFile, group, G_KEY_FILE_DESKTOP_KEY_TERMINAL, FALSE);
+    g_key_file_remove_key(keyFile, group, G_KEY_FILE_DESKTOP_KEY_DBUS_ACTIVATABLE, nullptr);
+}
+
+// An installed app that asks for a terminal, as one that runs in the user's own; none when it
+// needs none or the desktop names no terminal.
+AppInfoPtr inUsersTerminal(GAppInfo *app)
+{
+    if (!G_IS_DESKTOP_APP_INFO(app)
+        || !g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal"))
+        return nullptr;
+    const char *file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
+    if (!file)
         return nullptr;
     std::unique_ptr<GKeyFile, GKeyFileUnref> keyFile(g_key_file_new());
     if (!g_key_file_load_from_file(keyFile.get(), file, G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
         return nullptr;
-    const char *group = G_KEY_FILE_DESKTOP_GROUP;
-    gchar *exec = g_key_file_get_string(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
-    if (!exec)
+    runInUsersTerminal(keyFile.get());
+    if (g_key_file_get_boolean(keyFile.get(), G_KEY_FILE_DESKTOP_GROUP,
+                               G_KEY_FILE_DESKTOP_KEY_TERMINAL, nullptr))
         return nullptr;
-    const QByteArray wrapped = prefix + ' ' + exec;
-    g_free(exec);
-    g_key_file_set_string(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC, wrapped.constData());
-    g_key_file_set_boolean(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_TERMINAL, FALSE);
-    g_key_file_remove_key(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_DBUS_ACTIVATABLE, nullptr);
     return AppInfoPtr(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keyFile.get())));
 }
 
@@ -276,6 +292,32 @@ std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath
     return std::nullopt;
 }
 
+std::optional<QString> SystemWorkspace::openLauncher(const QString &path)
+{
+    const std::optional<DesktopLauncher> launcher = DesktopLauncher::read(path);
+    if (!launcher)
+        return QStringLiteral("It is not a launcher this computer can start.");
+    if (launcher->kind == DesktopLauncher::Kind::Link)
+        return openURLExplained(launcher->url);
+    // Parsed from the bytes read once, not by GIO from the path: a FIFO or a huge file must not
+    // hang the desktop. The program is then started directly, its field codes expanded into
+    // arguments: nothing of the entry reaches a shell.
+    QString error;
+    std::unique_ptr<GKeyFile, GKeyFileUnref> keyFile(DesktopAppInfo::readKeyFile(path, &error));
+    if (!keyFile)
+        return error;
+    runInUsersTerminal(keyFile.get());
+    const AppInfoPtr app(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keyFile.get())));
+    if (!app)
+        return QStringLiteral("The program it starts is not installed.");
+    GError *launchError = nullptr;
+    if (!g_app_info_launch_uris(app.get(), nullptr, nullptr, &launchError)) {
+        qCWarning(lcPlatform) << "Could not start a launcher";
+        return takeErrorMessage(launchError);
+    }
+    return std::nullopt;
+}
+
 Workspace::ApplicationsToOpen SystemWorkspace::applicationsToOpen(const QUrl &url)
 {
     const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
@@ -356,8 +398,10 @@ QImage SystemWorkspace::iconForFile(const QString &givenPath)
     if (status && S_ISDIR(status->st_mode))
         return iconForContentType(kDirectoryType);
     if (DesktopEntry::isEntryPath(path)) {
-        if (const std::optional<DesktopEntry> entry = DesktopEntry::read(path)) {
-            const QImage image = entryIconImage(entry->iconName);
+        // A launcher shows its own icon whether or not its program is installed, as file
+        // managers show it.
+        if (const std::optional<DesktopLauncher> launcher = DesktopLauncher::read(path)) {
+            const QImage image = entryIconImage(launcher->iconName);
             if (!image.isNull())
                 return workspaceIcon(image);
             if (const auto generic = firstThemedIcon({kAppIconName}))

@@ -28,6 +28,7 @@ public:
     std::optional<QString> openURLExplained(const QUrl &url) override;
     std::optional<QString> openApplication(const QString &entryPath,
                                            const QList<QUrl> &urls = {}) override;
+    std::optional<QString> openLauncher(const QString &path) override;
     ApplicationsToOpen applicationsToOpen(const QUrl &url) override;
     bool reveal(const QString &path) override;
     bool showProperties(const QString &path) override;

@@ -37,6 +37,12 @@ public:
     /// nothing on success, else the reason, for the log.
     virtual std::optional<QString> openApplication(const QString &entryPath,
                                                    const QList<QUrl> &urls = {}) = 0;
+    /// Starts the launcher at `path` (a desktop entry file the user keeps anywhere, see
+    /// `DesktopLauncher`), which the caller has made sure the user trusts: an application's
+    /// program (field codes expanded, no shell; in the user's terminal when it asks for one), a
+    /// link's URL with its default handler. Never another program's handler for the file itself.
+    /// Nothing on success, else why not, in words for the person who asked.
+    virtual std::optional<QString> openLauncher(const QString &path) = 0;
     /// The applications that can open a file: the default one (none when there is none) and
     /// every one for its content type, in the desktop's order (the default may be among them).
     struct ApplicationsToOpen
