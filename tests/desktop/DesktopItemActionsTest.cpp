@@ -170,6 +170,91 @@ TEST_F(DesktopItemActionsTest, OpeningOurOwnEntryOrALinkToItCallsTheHookOnce)
     EXPECT_EQ(workspace.openedURLs.size(), 2) << "without the hook it opens like any item";
 }
 
+// A launcher shows its own name but stays its file for everything done to it, and runs through
+// its own entry: at once when the user trusts it, else only once they agree to it.
+TEST_F(DesktopItemActionsTest, ALauncherRunsByItsOwnEntryAndOnlyUnaskedWhenTrusted)
+{
+    const auto write = [&](const QString &name, const QByteArray &entry, bool executable) {
+        const QString path = desktop() + QLatin1Char('/') + name;
+        test::writeFile(path, entry);
+        QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                      | (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
+        return path;
+    };
+    const QByteArray app = "[Desktop Entry]\nType=Application\nName=Lantern\nExec=true\n";
+    const QString untrusted = write(QStringLiteral("lantern.desktop"), app, false);
+    const QString trusted = write(QStringLiteral("trusted.desktop"), app, true);
+    write(QStringLiteral("broken.desktop"), "[Desktop Entry]\nType=Directory\nName=Broken\n", true);
+    QDir().mkpath(desktop() + QStringLiteral("/folder.desktop"));
+    test::await(store.refresh());
+    const QUrl lantern = storedUrl(QStringLiteral("lantern.desktop"));
+    ASSERT_FALSE(lantern.isEmpty());
+    for (const DesktopItem &item : store.items()) {
+        if (item.url == lantern) {
+            EXPECT_EQ(item.displayName, QStringLiteral("Lantern"));
+        }
+    }
+
+    // Cancelled: nothing runs, and nothing opens it some other way.
+    prompter.confirms = false;
+    actions->open(lantern);
+    ASSERT_EQ(prompter.requests.size(), 1);
+    EXPECT_EQ(prompter.requests[0].confirmTitle, QStringLiteral("Launch Anyway"));
+    EXPECT_TRUE(prompter.requests[0].message.contains(QStringLiteral("“Lantern”")));
+    EXPECT_TRUE(prompter.requests[0].message.contains(QStringLiteral("lantern.desktop")));
+    EXPECT_FALSE(prompter.requests[0].title.contains(QStringLiteral("Lantern")))
+        << "the title is logged: no name of the user's in it";
+    EXPECT_TRUE(workspace.openedLaunchers.isEmpty());
+    EXPECT_TRUE(workspace.openedURLs.isEmpty());
+
+    // Launched anyway: once, and asked again the next time.
+    prompter.confirms = true;
+    actions->open(lantern);
+    actions->open(lantern);
+    EXPECT_EQ(prompter.requests.size(), 3);
+    EXPECT_EQ(workspace.openedLaunchers, (QStringList{untrusted, untrusted}));
+    EXPECT_FALSE(QFile::permissions(untrusted) & QFileDevice::ExeOwner);
+
+    // Not to be asked again: trusted from then on, as the file managers mark it.
+    prompter.dontAskAgain = true;
+    actions->open(lantern);
+    prompter.dontAskAgain = false;
+    actions->open(lantern);
+    EXPECT_EQ(prompter.requests.size(), 4);
+    EXPECT_TRUE(QFile::permissions(untrusted) & QFileDevice::ExeOwner);
+
+    // A trusted launcher runs at once; a failure names the launcher as it shows.
+    workspace.openedLaunchers.clear();
+    workspace.launcherErrors.insert(trusted,
+                                    QStringLiteral("The program it starts is not installed."));
+    actions->open(storedUrl(QStringLiteral("trusted.desktop")));
+    EXPECT_EQ(prompter.requests.size(), 4);
+    EXPECT_EQ(workspace.openedLaunchers, QStringList{trusted});
+
+    // What is no launcher is never run nor handed to another program; a folder opens as one.
+    actions->open(storedUrl(QStringLiteral("broken.desktop")));
+    actions->open(storedUrl(QStringLiteral("folder.desktop")));
+    EXPECT_EQ(workspace.openedLaunchers, QStringList{trusted});
+    EXPECT_EQ(workspace.openedURLs, QList<QUrl>{storedUrl(QStringLiteral("folder.desktop"))});
+    EXPECT_EQ(notices.notices,
+              (QList<std::pair<QString, QString>>{
+                  {QStringLiteral("Can’t open “Lantern”"),
+                   QStringLiteral("The program it starts is not installed.")},
+                  {QStringLiteral("Can’t open “broken.desktop”"),
+                   QStringLiteral("It is not a launcher this computer can start.")}}));
+
+    // Renamed and trashed as its file: the name it shows is not the file's.
+    ASSERT_TRUE(actions->commitRename(lantern, QStringLiteral("lamp.desktop")));
+    test::await(store.refresh());
+    const QUrl lamp = storedUrl(QStringLiteral("lamp.desktop"));
+    ASSERT_FALSE(lamp.isEmpty()) << "renamed as a file";
+    EXPECT_FALSE(QFile::exists(untrusted));
+    selection.selectOnly(lamp);
+    actions->moveSelectionToTrash();
+    EXPECT_EQ(trashed, QList<QUrl>{lamp});
+}
+
 TEST_F(DesktopItemActionsTest, HitTestingLeavesMaximumEdgesOutAndTheFirstOverflowItemWins)
 {
     const QList<QUrl> urls = onDesktop({"a.txt"});

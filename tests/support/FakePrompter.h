@@ -7,7 +7,8 @@
 
 namespace brivel::test {
 
-/// Records every question and gives the scripted answer; never offers "Don't ask again".
+/// Records every question and gives the scripted answer, with "Don't ask again" ticked when
+/// `dontAskAgain` says so and the question offered it.
 class FakePrompter final : public ConfirmationPrompting
 {
 public:
@@ -15,11 +16,13 @@ public:
     {
         requests.append(request);
         offeredDontAskAgain = offeredDontAskAgain || offerDontAskAgain;
-        return {confirms && !quitting, false, quitting};
+        const bool confirmed = confirms && !quitting;
+        return {confirmed, confirmed && offerDontAskAgain && dontAskAgain, quitting};
     }
 
     QList<ConfirmationRequest> requests;
     bool confirms = true;
+    bool dontAskAgain = false;
     bool quitting = false; // the app began to quit while the question was open
     bool offeredDontAskAgain = false;
 };

@@ -15,8 +15,10 @@
 #include "foundation/NoticePresenting.h"
 #include "foundation/ResolvesToSamePath.h"
 #include "platform/files/FileManager.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/LocalPath.h"
 #include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/DesktopLauncher.h"
 #include "platform/workspace/Workspace.h"
 #include "symbols/AppIconResolver.h"
 #include "look/ThemedIcon.h"
@@ -33,6 +35,7 @@
 #include <QtConcurrent>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace brivel {
 
@@ -89,24 +92,70 @@ void DesktopItemActions::open(const QUrl &url)
 {
     const QList<QUrl> urls = m_selection->selectedURLs().contains(url) ? selectedURLsInOrder()
                                                                        : QList<QUrl>{url};
-    for (const QUrl &each : urls) {
-        // A link to our own entry counts too: opening it must not start a second instance.
-        if (onOpenBrivel && !m_mainBundle.isEmpty() && resolvesToSamePath(each, m_mainBundle)) {
-            onOpenBrivel();
-            continue;
-        }
-        qCInfo(lcDesktopLayer, "Opening “%s”",
-               qUtf8Printable(privateValue(LocalPath::fileName(each))));
+    for (const QUrl &each : urls)
         openTellingWhyNot(each);
-    }
 }
 
 void DesktopItemActions::openTellingWhyNot(const QUrl &url)
 {
+    // A link to our own entry counts too: opening it must not start a second instance.
+    if (onOpenBrivel && !m_mainBundle.isEmpty() && resolvesToSamePath(url, m_mainBundle)) {
+        onOpenBrivel();
+        return;
+    }
+    qCInfo(lcDesktopLayer, "Opening “%s”", qUtf8Printable(privateValue(LocalPath::fileName(url))));
+    const QString path = LocalPath::fromUrl(url);
+    const std::optional<struct stat> status = LocalFiles::status(path);
+    if (DesktopEntry::isEntryPath(path) && status && !S_ISDIR(status->st_mode)) {
+        openLauncher(url);
+        return;
+    }
     const std::optional<QString> failure = m_workspace->openURLExplained(url);
     if (!failure || !m_notices)
         return;
     m_notices->present(QStringLiteral("Can’t open “%1”").arg(LocalPath::fileName(url)), *failure);
+}
+
+void DesktopItemActions::openLauncher(const QUrl &url)
+{
+    // A launcher runs its own program: handing the file to the default application for launchers
+    // would give it to some other program's handler (a panel's "add a plugin"), never run it.
+    const QString path = LocalPath::fromUrl(url);
+    const QString fileName = LocalPath::fileName(url);
+    const std::optional<DesktopLauncher> launcher = DesktopLauncher::read(path);
+    const QString shownName = launcher ? launcher->name : fileName;
+    const auto tellWhyNot = [&](const QString &reason) {
+        if (m_notices)
+            m_notices->present(QStringLiteral("Can’t open “%1”").arg(shownName), reason);
+    };
+    if (!launcher) {
+        tellWhyNot(QStringLiteral("It is not a launcher this computer can start."));
+        return;
+    }
+    // A launcher from anywhere (a download, a mail) runs whatever it names: one the user has not
+    // marked trusted runs only once they agree, as in the desktop's file managers.
+    if (!DesktopLauncher::isTrusted(path)) {
+        if (!m_prompter)
+            return;
+        const QString does = launcher->kind == DesktopLauncher::Kind::Link
+                                 ? QStringLiteral("opens an address")
+                                 : QStringLiteral("starts a program on this computer");
+        const ConfirmationRequest request{
+            QStringLiteral("This launcher isn’t marked as trusted"),
+            QStringLiteral("“%1” (the file “%2”) %3. If you don’t know where it came from, "
+                           "launching it may be unsafe.")
+                .arg(launcher->name, fileName, does),
+            QStringLiteral("Launch Anyway"), QStringLiteral("Cancel")};
+        const ConfirmationAnswer answer = m_prompter->confirm(request, true);
+        if (!answer.confirmed)
+            return;
+        // Not asking again means trusting it, as the file managers mark it.
+        if (answer.dontAskAgain && !DesktopLauncher::markTrusted(path))
+            qCWarning(lcDesktopLayer, "Could not mark “%s” trusted",
+                      qUtf8Printable(privateValue(fileName)));
+    }
+    if (const std::optional<QString> failure = m_workspace->openLauncher(path))
+        tellWhyNot(*failure);
 }
 
 DesktopNavigation::FrameMap DesktopItemActions::framesOn(const DesktopGridLayout &grid) const

@@ -46,7 +46,8 @@ struct ThemedIcon;
 /// opening, hit testing, drops and drags, the keyboard commands, the context menus, the marquee
 /// and renames. The composition builds one and hands it to every desktop window; icon views
 /// reach it as their `DesktopIconInteracting` handler. Opening goes through the workspace: a
-/// file is never run here. Main thread.
+/// file is never run here, and a launcher the user has not trusted runs only once they agree.
+/// Main thread.
 ///
 /// The operations the desktop views call stay virtual so that view tests can stand in a
 /// recorder (built with the protected constructor, which has no collaborators).
@@ -186,8 +187,12 @@ protected:
     DesktopItemActions();
 
 private:
-    /// Opens one item; when it cannot be, says so in a notice naming it and why.
+    /// Opens one item (our own entry through `onOpenBrivel`); when it cannot be, says so in a
+    /// notice naming it and why.
     void openTellingWhyNot(const QUrl &url);
+    /// Starts a launcher (a ".desktop" file) by its own entry; one the user has not marked
+    /// trusted only after they agree.
+    void openLauncher(const QUrl &url);
     DesktopNavigation::FrameMap framesOn(const DesktopGridLayout &grid) const;
     bool liesOnDesktop(const QUrl &url) const;
     void placeNames(const QStringList &names, const DesktopGridLayout &grid, QPointF point);

@@ -2,6 +2,8 @@
 #include "desktop/items/LocalDesktopResources.h"
 
 #include "platform/files/LocalFiles.h"
+#include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/DesktopLauncher.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,12 @@ LocalDesktopResources::resourceValues(const QString &path) const
     values.contentModificationDate = QDateTime::fromMSecsSinceEpoch(
         qint64(status->st_mtim.tv_sec) * 1000 + status->st_mtim.tv_nsec / 1000000, Qt::UTC);
     values.contentType = LocalFiles::contentType(path, status->st_mode);
+    // A launcher shows its own name, in the user's language, as every desktop shows it; the file
+    // name stays what renames and moves work on.
+    if (!values.isDirectory && DesktopEntry::isEntryPath(path)) {
+        if (const std::optional<DesktopLauncher> launcher = DesktopLauncher::read(path))
+            values.localizedName = launcher->name;
+    }
     values.fileIdentifier = quint64(status->st_ino);
     values.volumeUuid = volumeUuid(status->st_dev);
     return values;

@@ -11,7 +11,8 @@
 namespace brivel {
 
 /// The local file system. A symbolic link is typed "inode/symlink" and is never a directory;
-/// other entries take the MIME type by name, then by content. Nothing is a package or a cloud
+/// other entries take the MIME type by name, then by content. A launcher (a ".desktop" file,
+/// see `DesktopLauncher`) has its `Name=` as its localized name. Nothing is a package or a cloud
 /// placeholder; "hidden" is left to the name rule. The identity is the UUID of the entry's
 /// device (its link in /dev/disk/by-uuid, looked up once per device) and its inode number; a
 /// device without such a link gives no identity. Thread-safe.
