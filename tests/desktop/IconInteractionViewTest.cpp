@@ -312,6 +312,18 @@ TEST_F(DesktopRenameFieldTest, ARefusedNameKeepsTheTextAndTheFocus)
     EXPECT_EQ(handler.renameEnds, 0);
 }
 
+TEST_F(DesktopRenameFieldTest, ReturnStopsAtTheField)
+{
+    // Gone on to the desktop window, the Return that commits the name would rename the item
+    // again.
+    ASSERT_NE(field(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    press.ignore();
+    QApplication::sendEvent(field(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(handler.renames.size(), 1);
+}
+
 TEST_F(DesktopRenameFieldTest, TakingTheFieldAwayEndsNoRename)
 {
     // Another item's rename has begun: this field goes, and must not end the new one.

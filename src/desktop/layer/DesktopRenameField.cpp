@@ -125,6 +125,11 @@ void DesktopRenameField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+    // QLineEdit lets Return go on to its parent, for a dialog's default button; on the desktop
+    // it would reach the icons, whose Return renames the selected item: the rename just
+    // committed would open again.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
 }
 
 void DesktopRenameField::focusOutEvent(QFocusEvent *event)
