@@ -36,9 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <tuple>
 
 namespace brivel {
 namespace {
@@ -54,6 +56,9 @@ const QString renamedFolder = QStringLiteral("Journey Notes");
 const QString desktopFolder = QStringLiteral("Archive");
 // The picture in the Desktop's folder: its thumbnail shows in the folder's stack.
 const QColor leafColour(0x27, 0xAE, 0x60);
+// The launchers' icons: colours nothing else on the desktop has.
+const QColor launcherOrange(0xFF, 0x8C, 0x00);
+const QColor launcherTeal(0x00, 0x80, 0x80);
 const QByteArray signInLink = QByteArrayLiteral("brivel://auth-callback?token_hash=journey-link");
 
 bool isDarker(QColor colour, QColor than)
@@ -102,9 +107,11 @@ protected:
             m_app->terminate();
             m_app->waitForExit(10000);
         }
-        if (m_tray.state() != QProcess::NotRunning) {
-            m_tray.terminate();
-            m_tray.waitForFinished(3000);
+        for (QProcess *helper : {&m_tray, &m_gioDaemons[0], &m_gioDaemons[1]}) {
+            if (helper->state() != QProcess::NotRunning) {
+                helper->terminate();
+                helper->waitForFinished(3000);
+            }
         }
     }
 
@@ -164,6 +171,76 @@ protected:
         // An entry whose program is not on the PATH counts as no application at all.
         write(bin + QStringLiteral("/journey-editor"), "#!/bin/sh\nexit 0\n", true);
         m_home.setEnv("PATH", (bin + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
+    }
+
+    /// Three launchers on the Desktop, named in German as well, each running a script that adds
+    /// a line to a file of its own in the home folder: "Lantern.desktop", orange, not marked
+    /// trusted, "Kettle.desktop", teal, executable, and "Bell.desktop", for GIO's metadata to
+    /// mark trusted.
+    void makeLaunchers()
+    {
+        const QDir home(m_home.home());
+        ASSERT_TRUE(home.mkpath(QStringLiteral("bin")));
+        const auto write = [&](const QString &path, const QByteArray &content, bool executable) {
+            QFile file(home.filePath(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+            file.write(content);
+            file.close();
+            file.setPermissions(
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                | (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
+        };
+        for (const auto &[name, german, colour, trusted] :
+             {std::tuple{"Lantern", "Laterne", launcherOrange, false},
+              std::tuple{"Kettle", "Kessel", launcherTeal, true},
+              std::tuple{"Bell", "Glocke", launcherTeal, false}}) {
+            const QString stem = QString::fromLatin1(name).toLower();
+            const QString script = home.filePath(QStringLiteral("bin/") + stem);
+            write(script, "#!/bin/sh\necho ran >> \"$HOME/" + stem.toUtf8() + "-ran\"\n", true);
+            const QString icon = home.filePath(stem + QStringLiteral(".png"));
+            ASSERT_TRUE(picture(colour).save(icon));
+            write(QStringLiteral("Desktop/%1.desktop").arg(QLatin1String(name)),
+                  "[Desktop Entry]\nType=Application\nName=" + QByteArray(name)
+                      + "\nName[de]=" + QByteArray(german) + "\nIcon=" + icon.toUtf8()
+                      + "\nExec=" + script.toUtf8() + "\n",
+                  trusted);
+        }
+    }
+
+    /// Marks `path` trusted in GIO's metadata, through GIO's daemons of the session (its file
+    /// system daemon, without which GIO writes no metadata, and the metadata service), which the
+    /// test starts: its bus starts nothing on demand. False where they are not installed or
+    /// do not take the mark.
+    bool markTrustedInMetadata(const QString &path)
+    {
+        const QStringList folders{QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/gvfs")};
+        const QStringList daemons{QStringLiteral("gvfsd"), QStringLiteral("gvfsd-metadata")};
+        for (qsizetype i = 0; i < daemons.size(); ++i) {
+            const QString daemon = QStandardPaths::findExecutable(daemons[i], folders);
+            if (daemon.isEmpty())
+                return false;
+            m_gioDaemons[i].start(daemon, {});
+            if (!m_gioDaemons[i].waitForStarted(5000))
+                return false;
+        }
+        QTest::qWait(1000); // on the bus
+        QProcess gio;
+        gio.start(QStringLiteral("gio"),
+                  {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"),
+                   QStringLiteral("true")});
+        if (!gio.waitForFinished(stepTimeoutMs) || gio.exitCode() != 0)
+            return false;
+        gio.start(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
+                                          QStringLiteral("metadata::trusted"), path});
+        return gio.waitForFinished(stepTimeoutMs)
+               && gio.readAllStandardOutput().contains("metadata::trusted: true");
+    }
+
+    /// How many lines the launcher `stem`'s script has written: how often it ran.
+    int launcherRuns(const QString &stem) const
+    {
+        QFile ran(m_home.home() + QLatin1Char('/') + stem + QStringLiteral("-ran"));
+        return ran.open(QIODevice::ReadOnly) ? int(ran.readAll().count('\n')) : 0;
     }
 
     static QImage picture(QColor colour)
@@ -575,6 +652,83 @@ protected:
         return std::nullopt;
     }
 
+    /// The names under the desktop's first columns of icons (at the right of the screen, beside
+    /// the main window), in screen coordinates. Their white letters stand on grey pills over the
+    /// light wallpaper: only what lies on a pill is read, as black print on white.
+    QList<test::ScreenText::Line> desktopNames()
+    {
+        const QImage now = grab();
+        const QRect icons(now.width() * 4 / 5, 0, now.width() / 5, now.height());
+        const QImage shown = now.copy(icons).convertToFormat(QImage::Format_Grayscale8);
+        const auto isPill = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= shown.width() || y >= shown.height())
+                return false;
+            const int grey = shown.constScanLine(y)[x];
+            return grey > 50 && grey < 150;
+        };
+        // Pill on both sides, across and up and down, within a letter's reach: a letter's
+        // stroke, not the pill's rim against the wallpaper.
+        const auto pillWithin = [&](int x, int y, int dx, int dy, int reach) {
+            for (int step = 1; step <= reach; ++step) {
+                if (isPill(x + dx * step, y + dy * step))
+                    return true;
+            }
+            return false;
+        };
+        const int scale = std::max(1, qEnvironmentVariableIntValue("BRIVEL_TEST_APP_SCALE"));
+        const int across = 4 * scale;
+        const int upAndDown = 12 * scale;
+        QImage print(shown.size(), QImage::Format_Grayscale8);
+        print.fill(255);
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (isPill(x, y)
+                    || !(pillWithin(x, y, -1, 0, across) && pillWithin(x, y, 1, 0, across)
+                         && pillWithin(x, y, 0, -1, upAndDown)
+                         && pillWithin(x, y, 0, 1, upAndDown)))
+                    continue;
+                print.scanLine(y)[x] = uchar(
+                    255 - std::clamp((shown.constScanLine(y)[x] - 110) * 255 / 145, 0, 255));
+            }
+        }
+        QList<test::ScreenText::Line> names = test::ScreenText::lines(print);
+        for (test::ScreenText::Line &name : names)
+            name.rect.translate(icons.topLeft());
+        return names;
+    }
+
+    /// The middle of the first of `names` that holds `words`; none when none does.
+    static std::optional<QPoint> nameSaying(const QList<test::ScreenText::Line> &names,
+                                            const QString &words)
+    {
+        for (const test::ScreenText::Line &name : names) {
+            if (name.text.contains(words, Qt::CaseInsensitive))
+                return name.rect.center();
+        }
+        return std::nullopt;
+    }
+
+    static QString namesRead(const QList<test::ScreenText::Line> &names)
+    {
+        QStringList texts;
+        for (const test::ScreenText::Line &name : names)
+            texts.append(name.text);
+        return texts.join(u'|');
+    }
+
+    /// How many pixels of `colour` show in the icon above the label at `label`.
+    int iconPixelsAbove(const QImage &screen, QPoint label, QColor colour)
+    {
+        const int side = screen.height() / 6;
+        const QRect icon(label.x() - side / 2, label.y() - side, side, side);
+        int count = 0;
+        for (int y = std::max(icon.top(), 0); y < std::min(icon.bottom(), screen.height()); ++y) {
+            for (int x = std::max(icon.left(), 0); x < std::min(icon.right(), screen.width()); ++x)
+                count += FakeBrivelServices::closeTo(screen.pixelColor(x, y), colour, 24);
+        }
+        return count;
+    }
+
     /// How much of the desktop's icon column differs from the bare painting.
     /// How much of the icons' column (the right quarter of the screen's upper half) is not the
     /// painting behind it: the pixels that differ from the column's commonest colour, which is
@@ -729,6 +883,7 @@ protected:
     FakeBrivelServices m_services{m_http};
     test::BrivelRunState m_state{m_home.dataHome(), m_home.configHome()};
     QProcess m_tray;
+    std::array<QProcess, 2> m_gioDaemons;
     std::optional<test::AppProcess> m_app;
     int m_step = 0;
 };
@@ -1071,6 +1226,132 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         << "no word that the picture could not be opened: "
         << qPrintable(test::ScreenText::texts(screen).join(u'|'));
     shot(QStringLiteral("could-not-open"));
+}
+
+// Launchers on the Desktop show their own name, in the user's language, and icon; they run their
+// own program, never another's handler for launcher files; one the user has not marked trusted
+// runs only once they agree; and each stays its file for a rename and the Trash.
+TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted)
+{
+    setWelcomed();
+    m_home.setEnv("LANGUAGE", QByteArray("de"));
+    ASSERT_NO_FATAL_FAILURE(makeLaunchers());
+    const QDir desktop(m_home.home() + QStringLiteral("/Desktop"));
+    const bool bellMarked = markTrustedInMetadata(desktop.filePath(QStringLiteral("Bell.desktop")));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    std::optional<QPoint> lantern;
+    std::optional<QPoint> kettle;
+    QList<test::ScreenText::Line> names;
+    const bool named = within(stepTimeoutMs, [&] {
+        names = desktopNames();
+        lantern = nameSaying(names, QStringLiteral("Laterne"));
+        kettle = nameSaying(names, QStringLiteral("Kessel"));
+        return lantern && kettle;
+    });
+    QTest::qWait(1000); // the icons fade in
+    QImage screen = shot(QStringLiteral("launchers"));
+    ASSERT_TRUE(named) << "the launchers' names do not show; the icons read: "
+                       << qPrintable(namesRead(names));
+    EXPECT_GT(iconPixelsAbove(screen, *lantern, launcherOrange), 200)
+        << "the Lantern's icon does not show above its name";
+    EXPECT_GT(iconPixelsAbove(screen, *kettle, launcherTeal), 200)
+        << "the Kettle's icon does not show above its name";
+    EXPECT_FALSE(nameSaying(names, QStringLiteral(".desktop")))
+        << "a file name shows: " << qPrintable(namesRead(names));
+
+    // Not marked trusted: it asks first, and the default answer, Return, runs nothing.
+    const auto doubleClick = [&](QPoint at) {
+        m_input.click(at);
+        m_input.click(at);
+    };
+    const auto question = [&] {
+        xcb_window_t window = XCB_NONE;
+        within(stepTimeoutMs, [&] {
+            return (window = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+        });
+        QTest::qWait(500); // drawn
+        return window;
+    };
+    doubleClick(*lantern);
+    xcb_window_t asked = question();
+    ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "the untrusted launcher asked nothing";
+    QImage askedPicture =
+        shot(QStringLiteral("untrusted-question")).copy(m_x11.rootGeometry(asked));
+    EXPECT_TRUE(test::ScreenText::find(askedPicture, QStringLiteral("Laterne")))
+        << qPrintable(test::ScreenText::texts(askedPicture).join(u'|'));
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(asked); }));
+    QTest::qWait(1500);
+    EXPECT_EQ(launcherRuns(QStringLiteral("lantern")), 0) << "it ran although declined";
+
+    // "Launch Anyway" runs it, once, and leaves it untrusted.
+    doubleClick(*lantern);
+    asked = question();
+    ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "the untrusted launcher asked nothing the 2nd time";
+    const QRect askedFrame = m_x11.rootGeometry(asked);
+    askedPicture = grab().copy(askedFrame);
+    const std::optional<QRect> launchAnyway = test::ScreenText::find(
+        askedPicture, QStringLiteral("Launch Anyway"));
+    ASSERT_TRUE(launchAnyway) << qPrintable(test::ScreenText::texts(askedPicture).join(u'|'));
+    m_input.click(askedFrame.topLeft() + launchAnyway->center());
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return launcherRuns(QStringLiteral("lantern")) > 0; }))
+        << "Launch Anyway ran nothing";
+    QTest::qWait(1000);
+    EXPECT_EQ(launcherRuns(QStringLiteral("lantern")), 1);
+    EXPECT_FALSE(QFile::permissions(desktop.filePath(QStringLiteral("Lantern.desktop")))
+                 & QFileDevice::ExeOwner);
+
+    // An executable launcher runs at once.
+    doubleClick(*kettle);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return launcherRuns(QStringLiteral("kettle")) > 0; }))
+        << "the trusted launcher did not run";
+    EXPECT_EQ(viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG"), xcb_window_t(XCB_NONE))
+        << "the trusted launcher asked first";
+    shot(QStringLiteral("trusted-ran"));
+
+    // So does one GIO's metadata marks trusted, where the metadata service answers.
+    if (bellMarked) {
+        const std::optional<QPoint> bell = nameSaying(names, QStringLiteral("Glocke"));
+        ASSERT_TRUE(bell) << qPrintable(namesRead(names));
+        doubleClick(*bell);
+        EXPECT_TRUE(within(stepTimeoutMs, [&] { return launcherRuns(QStringLiteral("bell")) > 0; }))
+            << "the launcher marked trusted in the metadata did not run";
+        EXPECT_EQ(viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG"), xcb_window_t(XCB_NONE))
+            << "the launcher marked trusted in the metadata asked first";
+    } else {
+        std::cout << "GIO's metadata service is not installed or took no mark: the launcher it "
+                     "marks is not tried"
+                  << std::endl;
+    }
+
+    // Renamed as its file, its stem chosen, keeping ".desktop" and its own name on screen.
+    m_input.rightClick(*lantern);
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Rename")));
+    QTest::qWait(500);
+    shot(QStringLiteral("renaming-launcher"));
+    m_input.type(QStringLiteral("Lamp"));
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        return desktop.exists(QStringLiteral("Lamp.desktop"))
+               && !desktop.exists(QStringLiteral("Lantern.desktop"));
+    })) << qPrintable(desktop.entryList().join(QStringLiteral(", ")));
+    const bool stillNamed = within(stepTimeoutMs, [&] {
+        names = desktopNames();
+        return (lantern = nameSaying(names, QStringLiteral("Laterne"))).has_value()
+               && !nameSaying(names, QStringLiteral(".desktop"));
+    });
+    shot(QStringLiteral("renamed-launcher"));
+    ASSERT_TRUE(stillNamed) << "the renamed launcher does not show its own name: "
+                            << qPrintable(namesRead(names));
+
+    // And it goes to the Trash as that file.
+    m_input.rightClick(*lantern);
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Move to Trash")));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        return QFile::exists(m_home.dataHome() + QStringLiteral("/Trash/files/Lamp.desktop"))
+               && !desktop.exists(QStringLiteral("Lamp.desktop"));
+    })) << "the launcher did not reach the Trash as its file";
+    EXPECT_EQ(launcherRuns(QStringLiteral("lantern")), 1);
 }
 
 TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWishIsPainted)
