@@ -300,6 +300,14 @@ TEST_F(HostDesktopSettingsTest, ListSettingsAreEditedAsTheyStandAndGivenBackExac
          {{enabled, std::nullopt}, {disabled, std::nullopt}},
          {{enabled, QStringLiteral("@as []")},
           {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
+        {"Desktop Icons NG first of the enabled: it comes back first",
+         gnome,
+         false,
+         gnomeIcons,
+         {{enabled, QStringLiteral("['ding@rastersoft.com', 'user-theme@example.org']")},
+          {disabled, std::nullopt}},
+         {{enabled, QStringLiteral("['user-theme@example.org']")},
+          {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
         {"Enabled but also disabled: not on, nothing to take over",
          gnome,
          false,
@@ -364,6 +372,43 @@ TEST_F(HostDesktopSettingsTest, AListIsEditedAsItIsWhenTakenOverNotAsItWasWhenFo
     dconfSet(QStringLiteral("/org/gnome/shell/disabled-extensions"), std::nullopt);
 }
 
+TEST_F(HostDesktopSettingsTest, WithTheRecordLostGnomesDesktopIconsComeBackOn)
+{
+    const QString enabled = QStringLiteral("/org/gnome/shell/enabled-extensions");
+    const QString disabled = QStringLiteral("/org/gnome/shell/disabled-extensions");
+    const HostDesktopSession gnome{{QStringLiteral("org.gnome.Shell")}, {}, {}};
+    const struct
+    {
+        const char *name;
+        QString enabledBefore, disabledBefore; // as the lists stand, the record lost
+        QString enabledAfter, disabledAfter;
+    } cases[] = {
+        {"off as Brivel leaves it: disabled, not enabled",
+         QStringLiteral("['user-theme@example.org']"),
+         QStringLiteral("['x@y', 'ding@rastersoft.com']"),
+         QStringLiteral("['user-theme@example.org', 'ding@rastersoft.com']"),
+         QStringLiteral("['x@y']")},
+        {"never on: in neither list, left alone", QStringLiteral("['user-theme@example.org']"),
+         QStringLiteral("['x@y']"), QStringLiteral("['user-theme@example.org']"),
+         QStringLiteral("['x@y']")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dconfSet(enabled, c.enabledBefore);
+        dconfSet(disabled, c.disabledBefore);
+        // Nothing draws icons now, so nothing is there to take over; the lost record's plan
+        // still finds what Brivel turns off.
+        EXPECT_TRUE(HostDesktop::iconsPlan(gnome, *m_settings).isEmpty());
+        HostTakeover takeover(*m_settings, HostDesktop::iconsPlan(gnome, *m_settings),
+                              HostDesktop::iconsLostRecordPlan(gnome, *m_settings));
+        EXPECT_TRUE(takeover.giveBackDefaults());
+        EXPECT_EQ(dconfRead(enabled), c.enabledAfter);
+        EXPECT_EQ(dconfRead(disabled), c.disabledAfter);
+    }
+    dconfSet(enabled, std::nullopt);
+    dconfSet(disabled, std::nullopt);
+}
+
 TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefusedAndChangesNothing)
 {
     const QString schema = QStringLiteral("net.launchpad.plank.dock.settings");
@@ -376,6 +421,11 @@ TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefused
     };
     const QString hideMode = QStringLiteral("hide-mode");
     xfconfReset(QStringLiteral("xfce4-panel"), QStringLiteral("/panels"));
+    const HostSettingAddress enabledExtensions{HostBackend::GSettings,
+                                               QStringLiteral("org.gnome.shell"), QString(),
+                                               QStringLiteral("enabled-extensions")};
+    const QString extensions = QStringLiteral("['user-theme@example.org', 'ding@rastersoft.com']");
+    dconfSet(QStringLiteral("/org/gnome/shell/enabled-extensions"), extensions);
     const std::vector<std::pair<const char *, HostSettingRecord>> cases{
         {"a path that climbs out of Plank's docks",
          gsettings(schema, QStringLiteral("/net/launchpad/plank/docks/../../x/"), hideMode,
@@ -392,6 +442,25 @@ TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefused
          HostSettingRecord{{HostBackend::Xfconf, QStringLiteral("xfce4-panel"), QString(),
                             QStringLiteral("/panels/panel-1/autohide-behavior")},
                            {true, QStringLiteral("'always'")}}},
+        {"an xfconf value beyond its type",
+         HostSettingRecord{{HostBackend::Xfconf, QStringLiteral("xfce4-panel"), QString(),
+                            QStringLiteral("/panels/panel-1/autohide-behavior")},
+                           {true, QStringLiteral("uint32 4294967296")}}},
+        {"a list edit naming the user's own extension",
+         HostSettingRecord{enabledExtensions,
+                           {true, QStringLiteral("@as []")},
+                           {QStringLiteral("user-theme@example.org")}}},
+        {"an extension list given back whole, with no entries named",
+         HostSettingRecord{enabledExtensions, {true, QStringLiteral("@as []")}}},
+        {"list entries named on a setting that is no list",
+         HostSettingRecord{{HostBackend::GSettings, schema, dock1, hideMode},
+                           {true, QStringLiteral("'auto'")},
+                           {QStringLiteral("ding@rastersoft.com")}}},
+        {"a PCManFM-Qt profile that climbs out of its folder",
+         HostSettingRecord{{HostBackend::RunningProgram, QStringLiteral("pcmanfm-qt"),
+                            QStringLiteral("0123456789abcdef0123456789abcdef/../../../../tmp/x"),
+                            QStringLiteral("desktop")},
+                           {true, QStringLiteral("true")}}},
         {"an xfconf property outside the panels",
          HostSettingRecord{{HostBackend::Xfconf, QStringLiteral("xfce4-session"), QString(),
                             QStringLiteral("/general/SaveOnExit")},
@@ -410,7 +479,9 @@ TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefused
         EXPECT_EQ(xfconfRead(QStringLiteral("xfce4-panel"),
                              QStringLiteral("/panels/panel-1/autohide-behavior")),
                   QString());
+        EXPECT_EQ(dconfRead(QStringLiteral("/org/gnome/shell/enabled-extensions")), extensions);
     }
+    dconfSet(QStringLiteral("/org/gnome/shell/enabled-extensions"), std::nullopt);
     // Read from a record too, a path with "." or ".." never reaches GSettings.
     EXPECT_FALSE(m_settings->read({HostBackend::GSettings, schema,
                                    QStringLiteral("/net/launchpad/plank/docks/./"), hideMode}));

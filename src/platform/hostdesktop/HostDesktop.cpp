@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/hostdesktop/HostDesktop.h"
 
+#include "platform/files/LocalPath.h"
 #include "platform/files/RegularFile.h"
 #include "platform/x11/X11Keysyms.h"
 
@@ -48,10 +49,10 @@ void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings,
 }
 
 void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings,
-                   const HostSettingAddress &address, HostListEdit edit)
+                   const HostSettingAddress &address, HostListEdit edit, HostListEdit shown)
 {
     if (settings.read(address) && settings.readStringList(address))
-        plan.items.append(HostTakeoverItem{address, QString(), std::move(edit)});
+        plan.items.append(HostTakeoverItem{address, QString(), std::move(edit), std::move(shown)});
 }
 
 void addPlank(HostTakeoverPlan &plan, HostSettings &settings)
@@ -153,12 +154,12 @@ void addCinnamonPanels(HostTakeoverPlan &plan, HostSettings &settings)
         return HostListEdit{ids, entries};
     };
     addIfReadable(plan, settings, gsettings(schema, QStringLiteral("panels-autohide")),
-                  each(QStringLiteral("true")));
+                  each(QStringLiteral("true")), each(QStringLiteral("false")));
     if (plan.isEmpty())
         return;
     // The wait before a hidden panel comes back; older Cinnamons have no such key.
     addIfReadable(plan, settings, gsettings(schema, QStringLiteral("panels-show-delay")),
-                  each(kNeverUnhideMs));
+                  each(kNeverUnhideMs), each(QStringLiteral("0")));
     plan.name = QStringLiteral("Cinnamon's panel auto-hide");
 }
 
@@ -169,8 +170,10 @@ void addCinnamonPanels(HostTakeoverPlan &plan, HostSettings &settings)
 // as they change, so writing them turns the icons off and on at once; recording both lists
 // exactly lets them be given back as they were, also unset, also after a crash while the Shell
 // is not yet on the bus. The Shell's own DisableExtension call writes the same two lists.
+// With `lostRecord`, the extensions found are those the two lists hold off as Brivel leaves them
+// (disabled, not enabled): what a run whose record is lost may have turned off.
 void addGnomeDesktopIcons(HostTakeoverPlan &plan, const HostDesktopSession &session,
-                          HostSettings &settings)
+                          HostSettings &settings, bool lostRecord = false)
 {
     const HostSettingAddress enabledKey = gsettings(QStringLiteral("org.gnome.shell"),
                                                     QStringLiteral("enabled-extensions"));
@@ -186,14 +189,17 @@ void addGnomeDesktopIcons(HostTakeoverPlan &plan, const HostDesktopSession &sess
     };
     QStringList on;
     for (const auto &[uuid, busName] : extensions) {
-        if ((enabled->contains(uuid) && !disabled->contains(uuid))
-            || session.runs(busName, QString()))
+        const bool isOn = (enabled->contains(uuid) && !disabled->contains(uuid))
+                          || session.runs(busName, QString());
+        const bool isOff = !enabled->contains(uuid) && disabled->contains(uuid)
+                           && !session.runs(busName, QString());
+        if (lostRecord ? isOff : isOn)
             on.append(uuid);
     }
     if (on.isEmpty())
         return;
-    addIfReadable(plan, settings, enabledKey, HostListEdit{on, {}});
-    addIfReadable(plan, settings, disabledKey, HostListEdit{on, on});
+    addIfReadable(plan, settings, enabledKey, HostListEdit{on, {}}, HostListEdit{on, on});
+    addIfReadable(plan, settings, disabledKey, HostListEdit{on, on}, HostListEdit{on, {}});
     if (plan.items.size() != 2) {
         plan.items.clear();
         return;
@@ -218,8 +224,9 @@ void addNemoDesktop(HostTakeoverPlan &plan, HostSettings &settings)
 
 // Caja started for the desktop alone ("caja --force-desktop -n") quits once its key turns the
 // desktop off, so giving the key back is not enough: the run is recorded as well, and a Caja
-// that ran before is started again when the key is given back.
-void addCajaDesktop(HostTakeoverPlan &plan, HostSettings &settings)
+// that ran before is started again when the key is given back. `instance` is the run: the one
+// that runs now, or for a lost record this session's, which Caja would have run in.
+void addCajaDesktop(HostTakeoverPlan &plan, HostSettings &settings, const QString &instance)
 {
     addIfReadable(
         plan, settings,
@@ -228,7 +235,7 @@ void addCajaDesktop(HostTakeoverPlan &plan, HostSettings &settings)
     if (plan.isEmpty())
         return;
     const QString program = QStringLiteral("caja");
-    if (const QString instance = settings.programInstance(program); !instance.isEmpty()) {
+    if (!instance.isEmpty()) {
         const HostSettingAddress address{HostBackend::RunningProgram, program, instance,
                                          kDesktopMode};
         if (settings.read(address))
@@ -238,16 +245,17 @@ void addCajaDesktop(HostTakeoverPlan &plan, HostSettings &settings)
 }
 
 // PCManFM-Qt draws the desktop when started with --desktop and turns it off and on again on
-// request; the change lasts only for that run, so no file of its own is written.
-void addPcmanfmQtDesktop(HostTakeoverPlan &plan, HostSettings &settings)
+// request; the change lasts only for that run, so no file of its own is written. `instance` is
+// the run that draws it now, or for a lost record the one whose desktop is off (`drawing` false).
+void addPcmanfmQtDesktop(HostTakeoverPlan &plan, HostSettings &settings, const QString &instance,
+                         bool drawing = true)
 {
     const QString program = QStringLiteral("pcmanfm-qt");
-    const QString instance = settings.programInstance(program);
     if (instance.isEmpty())
         return;
     const HostSettingAddress address{HostBackend::RunningProgram, program, instance, kDesktopMode};
     const std::optional<HostSettingValue> value = settings.read(address);
-    if (!value || value->value != QLatin1String("true"))
+    if (!value || value->value != (drawing ? QLatin1String("true") : QLatin1String("false")))
         return;
     plan.items.append(HostTakeoverItem{address, QStringLiteral("false")});
     plan.name = QStringLiteral("PCManFM-Qt's desktop icons");
@@ -295,9 +303,10 @@ void addLauncher(HostDockLayout &layout, const std::optional<DesktopEntry> &entr
 // A desktop entry a launcher names: an absolute path, a file URL, or a desktop-file id.
 std::optional<DesktopEntry> launcherEntry(const QString &location)
 {
-    if (location.startsWith(QLatin1String("file://"))) {
-        const QUrl url(location);
-        return url.isLocalFile() ? DesktopEntry::read(url.toLocalFile()) : std::nullopt;
+    if (location.startsWith(QLatin1String("file:"))) {
+        // By the name's own bytes, and "file://localhost/…" as this computer's file.
+        const QString path = LocalPath::fromUrl(QUrl(location));
+        return path.startsWith(QLatin1Char('/')) ? DesktopEntry::read(path) : std::nullopt;
     }
     if (location.startsWith(QLatin1Char('/')))
         return DesktopEntry::read(location);
@@ -387,11 +396,18 @@ std::optional<HostDockLayout> xfceLayout(HostSettings &settings)
     if (panels.isEmpty())
         return std::nullopt;
     HostDockLayout layout{QStringLiteral("Xfce's panel"), {}, {}, {}, {}};
+    // Panels and plugins are numbered; a plugin's number names its folder, so nothing else may
+    // stand there ("../x" would lead out of the panel's own launcher folders).
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
     for (const QString &panel : panels) {
+        if (!number.match(panel).hasMatch())
+            continue;
         const QString base = QStringLiteral("/panels/panel-%1/").arg(panel);
         bool any = false;
         for (const QString &plugin :
              settings.xfconfArray(channel, base + QStringLiteral("plugin-ids"))) {
+            if (!number.match(plugin).hasMatch())
+                continue;
             const QString pluginBase = QStringLiteral("/plugins/plugin-%1").arg(plugin);
             if (stringSetting(settings, xfconf(channel, pluginBase)) != QLatin1String("launcher"))
                 continue;
@@ -809,7 +825,7 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
         return plan;
     }
     if (session.runs(QString(), QStringLiteral("caja"))) {
-        addCajaDesktop(plan, settings);
+        addCajaDesktop(plan, settings, settings.programInstance(QStringLiteral("caja")));
         return plan;
     }
     if (session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell"))) {
@@ -818,7 +834,41 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
             return plan;
     }
     if (session.runs(QStringLiteral("org.pcmanfm.PCManFM"), QStringLiteral("pcmanfm-qt")))
-        addPcmanfmQtDesktop(plan, settings);
+        addPcmanfmQtDesktop(plan, settings, settings.programInstance(QStringLiteral("pcmanfm-qt")));
+    return plan;
+}
+
+HostTakeoverPlan iconsLostRecordPlan(const HostDesktopSession &session, HostSettings &settings)
+{
+    HostTakeoverPlan plan = iconsPlan(session, settings);
+    if (!plan.isEmpty())
+        return plan;
+    // MATE's desktop is Caja's: one that quit with its desktop off (its key as Brivel leaves it)
+    // is this session's to start again.
+    const QString caja = QStringLiteral("caja");
+    if ((session.currentDesktops.contains(QStringLiteral("MATE"))
+         || session.runs(QString(), QStringLiteral("mate-panel")))
+        && !session.runs(QString(), caja)
+        && settings.holds(
+            gsettings(QStringLiteral("org.mate.background"), QStringLiteral("show-desktop-icons")),
+            QStringLiteral("false"))) {
+        addCajaDesktop(plan, settings, settings.sessionId());
+        return plan;
+    }
+    if (session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell"))) {
+        addGnomeDesktopIcons(plan, session, settings, true);
+        if (!plan.isEmpty())
+            return plan;
+    }
+    // LXQt's desktop is PCManFM-Qt's with its "lxqt" profile: one whose desktop is off, or that
+    // quit with it.
+    if (session.currentDesktops.contains(QStringLiteral("LXQt"))) {
+        const QString program = QStringLiteral("pcmanfm-qt");
+        QString instance = settings.programInstance(program);
+        if (instance.isEmpty() && !settings.sessionId().isEmpty())
+            instance = settings.sessionId() + QStringLiteral("/lxqt");
+        addPcmanfmQtDesktop(plan, settings, instance, false);
+    }
     return plan;
 }
 
@@ -861,11 +911,16 @@ bool isTakenOver(const HostSettingRecord &record)
     {
         HostBackend backend;
         QString schema;
-        QString path; // a pattern; empty for a fixed schema
+        QString path; // a pattern: a relocatable schema's path, or a running program's instance
         QStringList keys;
-        QString value; // a pattern the value must match, for backends without a schema's type
+        QString value;        // for backends without a schema's type: the value's GVariant type, or
+                              // a pattern the value must match
+        QString listKey = {}; // a pattern each list key must match; empty for a setting that is
+                              // not a list Brivel edits, which has none
     };
     static const QString name = QStringLiteral("(?!\\.\\.?/)[A-Za-z0-9_.-]+");
+    // A D-Bus id, and a PCManFM-Qt profile: a plain name, as it is handed to a new start.
+    static const QString busId = QStringLiteral("[0-9a-f]{32}");
     static const QList<Place> places{
         {HostBackend::GSettings,
          QStringLiteral("net.launchpad.plank.dock.settings"),
@@ -886,12 +941,14 @@ bool isTakenOver(const HostSettingRecord &record)
          QStringLiteral("org.cinnamon"),
          {},
          {QStringLiteral("panels-autohide"), QStringLiteral("panels-show-delay")},
-         {}},
+         {},
+         QStringLiteral("\\d+")},
         {HostBackend::GSettings,
          QStringLiteral("org.gnome.shell"),
          {},
          {QStringLiteral("enabled-extensions"), QStringLiteral("disabled-extensions")},
-         {}},
+         {},
+         QStringLiteral("ding@rastersoft\\.com|desktop-icons@csoriano")},
         {HostBackend::GSettings,
          QStringLiteral("org.nemo.desktop"),
          {},
@@ -906,20 +963,20 @@ bool isTakenOver(const HostSettingRecord &record)
          QStringLiteral("xfce4-panel"),
          {},
          {QStringLiteral("/panels/panel-\\d+/autohide-behavior")},
-         QStringLiteral("uint32 \\d+")},
+         QStringLiteral("u")},
         {HostBackend::Xfconf,
          QStringLiteral("xfce4-desktop"),
          {},
          {QStringLiteral("/desktop-icons/style")},
-         QStringLiteral("(int32 )?-?\\d+")},
+         QStringLiteral("i")},
         {HostBackend::RunningProgram,
          QStringLiteral("pcmanfm-qt"),
-         {},
+         QStringLiteral("%1/(?!\\.\\.?(/|$))[A-Za-z0-9_.-]+(/daemon)?").arg(busId),
          {kDesktopMode},
          QStringLiteral("true|false")},
         {HostBackend::RunningProgram,
          QStringLiteral("caja"),
-         {},
+         busId,
          {kDesktopMode},
          QStringLiteral("true|false")},
     };
@@ -927,6 +984,16 @@ bool isTakenOver(const HostSettingRecord &record)
         return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
             .match(text)
             .hasMatch();
+    };
+    // An xfconf value is written as the type it names, which must hold it ("uint32 4294967296"
+    // would be refused at every attempt and its record kept for ever).
+    const auto fitsXfconfType = [](const QString &type, const QString &text) {
+        GVariant *value = g_variant_parse(G_VARIANT_TYPE(type.toLatin1().constData()),
+                                          text.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (!value)
+            return false;
+        g_variant_unref(g_variant_ref_sink(value));
+        return true;
     };
     const HostSettingAddress &address = record.address;
     for (const Place &place : places) {
@@ -940,13 +1007,20 @@ bool isTakenOver(const HostSettingRecord &record)
                                                   });
         if (!keyMatches)
             continue;
-        // A running program's path is its instance, which the program's settings check.
-        if (place.backend == HostBackend::GSettings
-            && (place.path.isEmpty() ? !address.path.isEmpty()
-                                     : !matches(place.path, address.path)))
+        if (place.path.isEmpty() ? !address.path.isEmpty() : !matches(place.path, address.path))
             return false;
-        return !record.original.isSet || place.value.isEmpty()
-               || matches(place.value, record.original.value);
+        // A list is edited only at the entries Brivel's own edit names, and is never written
+        // whole; a setting that is not such a list has no entries to name.
+        if (place.listKey.isEmpty() != record.listKeys.isEmpty())
+            return false;
+        const auto isOurs = [&](const QString &key) { return matches(place.listKey, key); };
+        if (!std::all_of(record.listKeys.cbegin(), record.listKeys.cend(), isOurs))
+            return false;
+        if (!record.original.isSet || place.value.isEmpty())
+            return true;
+        return place.backend == HostBackend::Xfconf
+                   ? fitsXfconfType(place.value, record.original.value)
+                   : matches(place.value, record.original.value);
     }
     return false;
 }

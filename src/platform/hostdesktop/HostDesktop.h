@@ -83,6 +83,13 @@ HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &setti
 /// PCManFM-Qt's desktop (off for its run). Empty when none runs.
 HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &settings);
 
+/// What a run whose record is lost may have left off of the desktop's icons, to give the
+/// desktop's defaults back to: `iconsPlan` where it finds a program drawing them; else what went
+/// off with Brivel's values and ended or stays off with them: Caja in a MATE session (its key
+/// off, Caja not running), GNOME's desktop-icons extension (disabled, not enabled, not running),
+/// PCManFM-Qt in an LXQt session (its desktop off, or not running: its "lxqt" profile).
+HostTakeoverPlan iconsLostRecordPlan(const HostDesktopSession &session, HostSettings &settings);
+
 /// The dock `dockPlan` takes over, as the user set it up: Plank's first enabled dock (its
 /// launchers' files in its "dock-items" order), GNOME's favourites with Dash to Dock's position,
 /// size and auto-hide where it is installed, Xfce's panels' launcher plugins and MATE's panels'

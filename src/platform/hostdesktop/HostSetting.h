@@ -123,6 +123,9 @@ public:
     /// The instance of `program` running in this session now, as a RunningProgram address's
     /// path; empty when none runs (or the program is not one Brivel knows how to reach).
     virtual QString programInstance(const QString & /*program*/) { return {}; }
+    /// This login's session as a running program's instance begins with it (the session bus's
+    /// id): the instance a program started now would have. Empty when it cannot be told.
+    virtual QString sessionId() { return {}; }
     /// True when `address` can no longer be reached because what it lived in has ended for good:
     /// a running program's instance that quit (its mode went with it, so nothing is left to
     /// give back). False for stored settings, which only wait for their service to return.

@@ -6,18 +6,41 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
+
 namespace brivel {
+
+namespace {
+
+bool isEntryFor(const QStringList &keys, const QString &entry)
+{
+    return keys.contains(entry.section(QLatin1Char(':'), 0, 0));
+}
+
+} // namespace
 
 QStringList HostListEdit::appliedTo(const QStringList &list) const
 {
     QStringList result;
     for (const QString &entry : list) {
-        const QString key = entry.section(QLatin1Char(':'), 0, 0);
-        if (!keys.contains(key))
+        if (!isEntryFor(keys, entry))
             result.append(entry);
     }
     result.append(added);
     return result;
+}
+
+bool HostListEdit::isAppliedIn(const QStringList &list) const
+{
+    QStringList entries;
+    for (const QString &entry : list) {
+        if (isEntryFor(keys, entry))
+            entries.append(entry);
+    }
+    QStringList wanted = added;
+    entries.sort();
+    wanted.sort();
+    return entries == wanted;
 }
 
 QString hostStringListText(const QStringList &list)
@@ -51,10 +74,27 @@ std::optional<QStringList> hostStringListFromText(const QString &text)
     return list;
 }
 
-HostTakeover::HostTakeover(HostSettings &settings, HostTakeoverPlan plan)
+HostTakeover::HostTakeover(HostSettings &settings, HostTakeoverPlan plan,
+                           std::optional<HostTakeoverPlan> lostRecordPlan)
     : m_settings(settings)
     , m_plan(std::move(plan))
+    , m_lostRecordPlan(lostRecordPlan ? std::move(*lostRecordPlan) : m_plan)
 {
+}
+
+HostTakeover HostTakeover::beyond(const QList<HostSettingRecord> &records) const
+{
+    HostTakeoverPlan rest{m_plan.name, {}};
+    for (const HostTakeoverItem &item : m_plan.items) {
+        const auto names = [&item](const HostSettingRecord &r) {
+            return r.address == item.address;
+        };
+        if (std::none_of(records.cbegin(), records.cend(), names))
+            rest.items.append(item);
+    }
+    if (rest.isEmpty())
+        rest.name.clear();
+    return HostTakeover(m_settings, std::move(rest), m_lostRecordPlan);
 }
 
 std::optional<QList<HostSettingRecord>> HostTakeover::record() const
@@ -118,39 +158,88 @@ bool HostTakeover::apply()
     return all;
 }
 
-void HostTakeover::giveBackDefaults()
+QList<HostTakeoverItem> HostTakeover::leftTaken() const
 {
-    for (const HostTakeoverItem &item : m_plan.items) {
-        if (item.listEdit || !m_settings.holds(item.address, item.takenValue))
+    QList<HostTakeoverItem> taken;
+    QList<HostTakeoverItem> lists;
+    bool everyListTaken = true;
+    for (const HostTakeoverItem &item : m_lostRecordPlan.items) {
+        if (!item.listEdit) {
+            if (m_settings.holds(item.address, item.takenValue))
+                taken.append(item);
             continue;
-        // A running program's mode has no unset state: its default is on.
-        const std::optional<QString> value = item.address.backend == HostBackend::RunningProgram
-                                                 ? std::optional<QString>(QStringLiteral("true"))
-                                                 : std::nullopt;
-        if (m_settings.write(item.address, value))
+        }
+        // A list's entries alone cannot be told from the user's: only all of a plan's lists
+        // holding Brivel's entries together (the icons extension out of the enabled list and
+        // in the disabled one) are its doing.
+        const std::optional<QStringList> now = m_settings.readStringList(item.address);
+        everyListTaken = everyListTaken && now && item.shownEdit
+                         && item.listEdit->isAppliedIn(*now);
+        lists.append(item);
+    }
+    if (everyListTaken)
+        taken.append(lists);
+    return taken;
+}
+
+bool HostTakeover::giveBackDefaults()
+{
+    bool all = true;
+    for (const HostTakeoverItem &item : leftTaken()) {
+        std::optional<QString> value;
+        if (item.listEdit) {
+            const std::optional<QStringList> now = m_settings.readStringList(item.address);
+            value = now ? std::optional<QString>(
+                        hostStringListText(item.shownEdit->appliedTo(*now)))
+                        : std::nullopt;
+            if (!value) {
+                all = false;
+                continue;
+            }
+        } else if (item.address.backend == HostBackend::RunningProgram) {
+            // A running program's mode has no unset state: its default is on.
+            value = QStringLiteral("true");
+        }
+        if (m_settings.write(item.address, value)) {
             qCInfo(lcPlatform).noquote()
                 << QStringLiteral("Gave %1 its default back").arg(item.address.describe());
-        else
+        } else {
             qCWarning(lcPlatform).noquote() << QStringLiteral("Could not give %1 its default back")
                                                    .arg(item.address.describe());
+            all = false;
+        }
     }
+    return all;
 }
 
 namespace {
 
 // The list `record` gives back, made from the list as it stands now: every entry for one of its
-// keys taken out, the recorded ones put back. None when the record's value is not a list.
+// keys taken out, the recorded ones put back where they stood: after the entry they followed
+// then, or before the one they preceded, where it is still there (an extension list comes back
+// in its order). None when the record's value is not a list.
 std::optional<QStringList> listGivenBack(const HostSettingRecord &record, const QStringList &now)
 {
     const std::optional<QStringList> original = hostStringListFromText(record.original.value);
     if (!original)
         return std::nullopt;
-    QStringList recorded;
-    for (const QString &entry : *original) {
-        if (record.listKeys.contains(entry.section(QLatin1Char(':'), 0, 0)))
-            recorded.append(entry);
+    QStringList result = HostListEdit{record.listKeys, {}}.appliedTo(now);
+    for (qsizetype i = 0; i < original->size(); ++i) {
+        const QString &entry = original->at(i);
+        if (!isEntryFor(record.listKeys, entry))
+            continue;
+        qsizetype at = -1;
+        for (qsizetype before = i - 1; before >= 0 && at < 0; --before) {
+            if (const qsizetype found = result.indexOf(original->at(before)); found >= 0)
+                at = found + 1;
+        }
+        for (qsizetype after = i + 1; after < original->size() && at < 0; ++after) {
+            if (const qsizetype found = result.indexOf(original->at(after)); found >= 0)
+                at = found;
+        }
+        result.insert(at < 0 ? result.size() : at, entry);
     }
-    return HostListEdit{record.listKeys, recorded}.appliedTo(now);
+    return result;
 }
 
 } // namespace

@@ -21,15 +21,21 @@ struct HostListEdit
 
     friend bool operator==(const HostListEdit &, const HostListEdit &) = default;
     QStringList appliedTo(const QStringList &list) const;
+    /// True when `list`'s entries for `keys` are exactly `added` (in any order): the edit
+    /// would change nothing of them.
+    bool isAppliedIn(const QStringList &list) const;
 };
 
 /// One setting Brivel changes while its own Dock or desktop is on, and the value it gets then:
-/// `takenValue`, or for a string list `listEdit` made on the list as it is then.
+/// `takenValue`, or for a string list `listEdit` made on the list as it is then. For a list,
+/// `shownEdit` is the edit that shows again what `listEdit` hides, where the user's own entries
+/// are lost with the record (the desktop-icons extension back among the enabled ones).
 struct HostTakeoverItem
 {
     HostSettingAddress address;
     QString takenValue; // GVariant text
     std::optional<HostListEdit> listEdit = {};
+    std::optional<HostListEdit> shownEdit = {};
 
     friend bool operator==(const HostTakeoverItem &, const HostTakeoverItem &) = default;
 };
@@ -41,7 +47,7 @@ std::optional<QStringList> hostStringListFromText(const QString &text);
 
 /// What Brivel takes over of one thing the session's desktop shows (its dock's or panels'
 /// auto-hide, its desktop icons): a name a user reads ("Plank's auto-hide") and the settings.
-/// Empty when nothing of the kind was found; then the stand-in preference files are used.
+/// Empty when nothing of the kind was found; then nothing is taken over.
 struct HostTakeoverPlan
 {
     QString name;
@@ -56,11 +62,20 @@ struct HostTakeoverPlan
 class HostTakeover
 {
 public:
-    HostTakeover(HostSettings &settings, HostTakeoverPlan plan);
+    /// `lostRecordPlan` is what giveBackDefaults looks at: what a run whose record is lost may
+    /// have left taken, which may name programs that ended with their desktop; `plan` itself
+    /// when none is given.
+    HostTakeover(HostSettings &settings, HostTakeoverPlan plan,
+                 std::optional<HostTakeoverPlan> lostRecordPlan = std::nullopt);
 
     const HostTakeoverPlan &plan() const { return m_plan; }
+    const HostTakeoverPlan &lostRecordPlan() const { return m_lostRecordPlan; }
     HostSettings &settings() const { return m_settings; }
     bool isFound() const { return !m_plan.isEmpty(); }
+
+    /// The same on what of the plan `records` do not name: what runs now beyond what an earlier
+    /// record holds (a session of another desktop since).
+    HostTakeover beyond(const QList<HostSettingRecord> &records) const;
 
     /// What each setting holds now, in plan order. None when one cannot be read: then nothing
     /// is to be changed, as its old value could not be given back. When every setting already
@@ -71,15 +86,18 @@ public:
     /// Writes the taken-over values, all of them even after a failure. True when each verified.
     bool apply();
 
-    /// Gives the desktop's own default back to each setting of the plan that holds what Brivel
-    /// writes: the way back when the record of the user's values is lost. String lists, whose
-    /// entries cannot be told apart from the user's, are left as they are.
-    void giveBackDefaults();
+    /// The settings of the lost-record plan that hold what Brivel writes now. A plan's string
+    /// lists count only together: each holds Brivel's entries, or none is counted.
+    QList<HostTakeoverItem> leftTaken() const;
+    /// Gives the desktop's own default back to each of `leftTaken`: the way back when the record
+    /// of the user's values is lost. A string list gets its `shownEdit`; a running program's mode
+    /// is turned on. True when each write verified (also when nothing was left taken).
+    bool giveBackDefaults();
 
     /// Gives each record's value back where it came from: the exact old value, or unset when it
     /// was not set; a string list Brivel edited is edited back as it stands now (the entries of
-    /// its `listKeys` taken out, the recorded ones put back), keeping what the user changed
-    /// meanwhile. Answers the records that are still to give back: those whose backend or
+    /// its `listKeys` taken out, the recorded ones put back where they stood among the others),
+    /// keeping what the user changed meanwhile. Answers the records that are still to give back: those whose backend or
     /// schema is gone (the session's desktop changed since) and those whose write failed, each
     /// logged. A running program's mode whose instance has ended is done: it ended with it. A
     /// record of a setting no plan takes over, or with a value that setting cannot take, is
@@ -90,6 +108,7 @@ public:
 private:
     HostSettings &m_settings;
     HostTakeoverPlan m_plan;
+    HostTakeoverPlan m_lostRecordPlan;
 };
 
 } // namespace brivel

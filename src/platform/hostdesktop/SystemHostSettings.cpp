@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 namespace brivel {
 namespace {
 
@@ -264,11 +266,34 @@ QString hostBusId(const QDBusConnection &bus)
     return reply.arguments().constFirst().toString();
 }
 
+// A profile is a plain name, never "." or "..": it is handed to a new start, which makes a
+// folder of that name.
+const QString kProfilePattern = QStringLiteral("(?!\\.\\.?(?:/|$))[A-Za-z0-9_.-]+");
+
+// A PCManFM-Qt's instance: "<bus id>/<profile>", and "/daemon" after it when it ran as a daemon,
+// which stays when its desktop goes off.
+struct PcmanfmInstance
+{
+    QString busId;
+    QString profile;
+    bool daemon = false;
+};
+
+std::optional<PcmanfmInstance> pcmanfmInstance(const QString &path)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^([0-9a-f]{32})/(%1)(/daemon)?$").arg(kProfilePattern));
+    const QRegularExpressionMatch match = shape.match(path);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return PcmanfmInstance{match.captured(1), match.captured(2), match.hasCaptured(3)};
+}
+
 // The settings profile a PCManFM-Qt was started with ("--profile=lxqt", "-p lxqt"); "default"
 // when none was named. Only a plain name is taken, as it is handed back to a new start.
 QString pcmanfmProfile(const QStringList &arguments)
 {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    static const QRegularExpression plainName(QRegularExpression::anchoredPattern(kProfilePattern));
     QString profile = QStringLiteral("default");
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -279,6 +304,12 @@ QString pcmanfmProfile(const QStringList &arguments)
             profile = arguments.at(++i);
     }
     return plainName.match(profile).hasMatch() ? profile : QString();
+}
+
+bool pcmanfmIsDaemon(const QStringList &arguments)
+{
+    return arguments.mid(1).contains(QLatin1String("--daemon-mode"))
+           || arguments.mid(1).contains(QLatin1String("-d"));
 }
 
 QStringList pcmanfmCommandLine(uint pid)
@@ -486,11 +517,13 @@ QStringList SystemHostSettings::dconfFolders(const QString &path)
     return folders;
 }
 
-// A PCManFM-Qt's desktop lasts for its run in this login: the instance is "<bus id>/<profile>".
-// The bus id tells this login's session from a later one's, whose PCManFM-Qt started afresh.
-// Unless it runs as a daemon, PCManFM-Qt quits once its desktop is off and no window of its own
-// is open, so within the session "no PCManFM-Qt" reads as its desktop off, and turning it on
-// again starts it with the profile it had.
+// A PCManFM-Qt's desktop lasts for its run in this login: the instance is "<bus id>/<profile>",
+// with "/daemon" after it for one started as a daemon. The bus id tells this login's session
+// from a later one's, whose PCManFM-Qt started afresh. Unless it runs as a daemon, PCManFM-Qt
+// quits once its desktop is off and no window of its own is open, so within the session "no
+// PCManFM-Qt" reads as its desktop off, and turning it on again starts it with the profile it
+// had. A daemon stays when its desktop goes off: when it is gone, the user ended it, and it is
+// not started again.
 QString SystemHostSettings::programInstance(const QString &program)
 {
     if ((program != kPcmanfmQt && program != kCaja) || !m_bus.isConnected() || !m_bus.interface())
@@ -508,7 +541,13 @@ QString SystemHostSettings::programInstance(const QString &program)
     const QString id = hostBusId(m_bus);
     if (profile.isEmpty() || id.isEmpty())
         return {};
-    return id + QLatin1Char('/') + profile;
+    return id + QLatin1Char('/') + profile
+           + (pcmanfmIsDaemon(arguments) ? QStringLiteral("/daemon") : QString());
+}
+
+QString SystemHostSettings::sessionId()
+{
+    return m_bus.isConnected() ? hostBusId(m_bus) : QString();
 }
 
 bool SystemHostSettings::hasEnded(const HostSettingAddress &address)
@@ -518,7 +557,15 @@ bool SystemHostSettings::hasEnded(const HostSettingAddress &address)
     // Without the bus nothing can be told; the record waits. A record of another login's
     // session is over: its PCManFM-Qt ended with it, and this session's started on its own.
     const QString id = hostBusId(m_bus);
-    return !id.isEmpty() && address.path.section(QLatin1Char('/'), 0, 0) != id;
+    if (id.isEmpty())
+        return false;
+    if (address.path.section(QLatin1Char('/'), 0, 0) != id)
+        return true;
+    const std::optional<PcmanfmInstance> instance = address.schema == kPcmanfmQt
+                                                        ? pcmanfmInstance(address.path)
+                                                        : std::nullopt;
+    return instance && instance->daemon && m_bus.interface()
+           && m_bus.interface()->serviceOwner(kPcmanfmQtService).value().isEmpty();
 }
 
 std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettingAddress &address)
@@ -534,9 +581,14 @@ std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettin
         const bool runs = m_bus.interface()->isServiceRegistered(kCajaService).value();
         return HostSettingValue{true, runs ? QStringLiteral("true") : QStringLiteral("false")};
     }
+    const std::optional<PcmanfmInstance> instance = pcmanfmInstance(address.path);
+    if (!instance)
+        return std::nullopt;
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
+    // Gone, a daemon was ended by the user (see hasEnded); any other quit with its desktop.
     if (owner.isEmpty())
-        return HostSettingValue{true, QStringLiteral("false")};
+        return instance->daemon ? std::nullopt
+                                : std::optional(HostSettingValue{true, QStringLiteral("false")});
     QDBusMessage get = QDBusMessage::createMethodCall(
         owner, kPcmanfmQtPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
@@ -561,6 +613,8 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
     const bool on = *value == QLatin1String("true");
     if (address.schema == kCaja)
         return !on || startCaja();
+    // One wait for the whole write: a program that never answers holds the caller up no longer.
+    QDeadlineTimer deadline(kXfconfTimeoutMs);
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
     if (!owner.isEmpty()) {
         QDBusMessage call = QDBusMessage::createMethodCall(
@@ -569,17 +623,17 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
         if (m_bus.call(call, QDBus::Block, kXfconfTimeoutMs).type() != QDBusMessage::ReplyMessage)
             return false;
     } else if (on) {
-        const QString profile = address.path.section(QLatin1Char('/'), 1);
-        if (!QProcess::startDetached(
-                kPcmanfmQt, {QStringLiteral("--desktop"), QStringLiteral("--profile=") + profile}))
+        // readProgram answered, so the instance is one of this session's that quit with its
+        // desktop, and its profile a plain name.
+        const std::optional<PcmanfmInstance> instance = pcmanfmInstance(address.path);
+        if (!instance
+            || !waitForStart(
+                kPcmanfmQt,
+                {QStringLiteral("--desktop"), QStringLiteral("--profile=") + instance->profile},
+                kPcmanfmQtService, deadline))
             return false;
-        QDeadlineTimer deadline(kXfconfTimeoutMs);
-        while (!m_bus.interface()->isServiceRegistered(kPcmanfmQtService).value()
-               && !deadline.hasExpired())
-            QThread::msleep(50);
     }
     // Turning it off may end the program (see above), which also reads as off.
-    QDeadlineTimer deadline(kXfconfTimeoutMs);
     for (;;) {
         const std::optional<HostSettingValue> back = readProgram(address);
         if (back && back->value == *value)
@@ -594,15 +648,26 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
 // the desktop alone, as a session starts it, unless it runs already.
 bool SystemHostSettings::startCaja()
 {
-    QDBusConnectionInterface *bus = m_bus.interface();
-    if (bus->isServiceRegistered(kCajaService).value())
+    if (m_bus.interface()->isServiceRegistered(kCajaService).value())
         return true;
-    if (!QProcess::startDetached(kCaja, {QStringLiteral("--force-desktop"), QStringLiteral("-n")}))
+    return waitForStart(kCaja, {QStringLiteral("--force-desktop"), QStringLiteral("-n")},
+                        kCajaService, QDeadlineTimer(kXfconfTimeoutMs));
+}
+
+bool SystemHostSettings::waitForStart(const QString &program, const QStringList &arguments,
+                                      const QString &busName, QDeadlineTimer deadline)
+{
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, QString(), &pid))
         return false;
-    QDeadlineTimer deadline(kXfconfTimeoutMs);
-    while (!bus->isServiceRegistered(kCajaService).value()) {
-        if (deadline.hasExpired())
+    QDBusConnectionInterface *bus = m_bus.interface();
+    while (!bus->isServiceRegistered(busName).value()) {
+        // A start that ended before it took its name (a bad profile, no display) will not.
+        if (deadline.hasExpired() || ::kill(pid_t(pid), 0) != 0) {
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("%1 did not come up on the session bus").arg(program);
             return false;
+        }
         QThread::msleep(50);
     }
     return true;

@@ -4,6 +4,7 @@
 #include "platform/hostdesktop/HostSetting.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QStringList>
 
 namespace brivel {
@@ -13,7 +14,7 @@ namespace brivel {
 /// the bus; started again for the desktop when given back), and PCManFM-Qt's desktop over its
 /// own D-Bus interface (the instance is the bus's id and the profile it runs with, so a record never
 /// reaches another login's session; where it quit with its desktop, turning the desktop on
-/// starts it again with that profile). Every write waits until the service or program has it,
+/// starts it again with that profile, unless it ran as a daemon and the user ended it). Every write waits until the service or program has it,
 /// so a record is never deleted before its value is back. Main thread.
 class SystemHostSettings final : public HostSettings
 {
@@ -32,12 +33,17 @@ public:
     QString gsettingsSummary(const HostSettingAddress &address) override;
     QStringList dconfFolders(const QString &path) override;
     QString programInstance(const QString &program) override;
+    QString sessionId() override;
     bool hasEnded(const HostSettingAddress &address) override;
 
 private:
     std::optional<HostSettingValue> readProgram(const HostSettingAddress &address);
     bool writeProgram(const HostSettingAddress &address, const std::optional<QString> &value);
     bool startCaja();
+    /// Starts `program` and waits until it holds `busName`; false at the deadline, or at once
+    /// when the program ends first.
+    bool waitForStart(const QString &program, const QStringList &arguments, const QString &busName,
+                      QDeadlineTimer deadline);
 
     QDBusConnection m_bus;
 };
