@@ -25,6 +25,7 @@
 #include "foundation/UserTrash.h"
 #include "library/LibraryUI.h"
 #include "onboarding/migration/LegacyPixonMigration.h"
+#include "platform/instance/HomeInstanceLock.h"
 #include "platform/instance/InstanceChannel.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/preferences/FilePreferenceDomains.h"
@@ -141,6 +142,24 @@ int main(int argc, char **argv)
         }
         qCInfo(lcAppLifecycle) << "Brivel is already running; this start ends here";
         return 0;
+    }
+    // Another session of this user (another display, another runtime folder) may run Brivel on
+    // the same home: its records of what it hid are this one's too, and giving them back under it
+    // would pull its settings from under it. One Brivel per home; this start says so and ends.
+    HomeInstanceLock home;
+    if (!home.tryLock()) {
+        qCWarning(lcAppLifecycle)
+            << "Brivel is already running for this home in another session; this start ends here";
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Brivel Is Already Running"),
+                        QString(), QMessageBox::Ok);
+        setPlainTexts(box, QStringLiteral("Brivel is already running in another session"),
+                      QStringLiteral("Brivel is open in another session of yours on this "
+                                     "computer, with the same home folder. Quit it there to use "
+                                     "Brivel here."));
+        QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &box,
+                         &QMessageBox::reject);
+        box.exec();
+        return 1;
     }
     // Open from the start, so a later start never waits for the composition: what it passes is
     // read from the event loop, once the receivers of `urlReceived` and `reopenRequested` exist.

@@ -7,6 +7,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/Preferences.h"
+#include "platform/instance/HomeInstanceLock.h"
 #include "platform/instance/SingleInstanceLock.h"
 
 #include <QDir>
@@ -25,8 +26,8 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Pr
     if (!isRequested(arguments))
         return false;
     // The running app gives everything back on its own termination; touching the settings now
-    // would pull them from under it.
-    if (SingleInstanceLock().isHeldElsewhere())
+    // would pull them from under it. It may run in another session on this home.
+    if (SingleInstanceLock().isHeldElsewhere() || HomeInstanceLock().isHeldElsewhere())
         return true;
 
     SystemTakeover takeover(domains, defaults);
@@ -51,7 +52,12 @@ void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fil
     if (dock.isHiddenByBrivel())
         dock.restore();
     fileManager.restore();
-    qCInfo(lcApp) << "Restored this computer after a session that didn't quit normally";
+    // Each controller is hidden exactly while its record is kept: something is left to give back.
+    if (dock.isHiddenByBrivel() || fileManager.isHiddenByBrivel())
+        qCWarning(lcApp) << "Some of this computer's settings could not be given back yet; "
+                            "Brivel tries again at the next login";
+    else
+        qCInfo(lcApp) << "Restored this computer after a session that didn't quit normally";
 }
 
 void removeLegacyAgentFile()

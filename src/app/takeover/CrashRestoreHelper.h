@@ -29,7 +29,7 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Pr
 bool isRestoreAgentNeeded(const Preferences &defaults);
 
 /// Restores the system's dock when it is hidden by Brivel, and the file manager's desktop icons
-/// unconditionally.
+/// unconditionally; says so only when nothing is left to give back.
 void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fileManager);
 
 /// Deletes the agent file that older versions wrote by hand ($HOME/Library/LaunchAgents/
