@@ -69,6 +69,8 @@ void Preferences::loadFromDisk()
     m_values = loaded.value;
     // A file we could not read, or could not move aside, may still hold the only copy of records
     // of system settings: it is moved aside before the first write instead of being replaced.
+    m_lostItsFile = loaded.outcome == JsonFileStore::LoadOutcome::Unreadable
+                    || loaded.outcome == JsonFileStore::LoadOutcome::SetAside;
     m_setAsideBeforeWrite = loaded.outcome == JsonFileStore::LoadOutcome::Unreadable
                             || (loaded.outcome == JsonFileStore::LoadOutcome::SetAside
                                 && !loaded.setAsidePath);

@@ -42,6 +42,9 @@ public:
     /// `$XDG_CONFIG_HOME/Brivel/defaults.json`.
     static QString defaultPath();
     const QString &path() const { return m_store.path(); }
+    /// True when a file was there at start-up that could not be read or decoded (empty, cut
+    /// short, garbage): what it held is lost to this run, and the store started empty.
+    bool lostItsFile() const { return m_lostItsFile; }
 
     /// The stored value with its own type; an invalid QVariant when absent.
     QVariant object(const QString &key) const;
@@ -83,6 +86,7 @@ private:
     JsonFileStore m_store;
     QVariantMap m_values;
     bool m_setAsideBeforeWrite = false;
+    bool m_lostItsFile = false;
 };
 
 } // namespace brivel

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
+#include "app/takeover/CrashRestoreHelper.h"
+#include "app/takeover/SystemTakeover.h"
 #include "desktop/takeover/FileManagerDesktopController.h"
 #include "dock/takeover/SystemDockController.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Preferences.h"
 #include "platform/hostdesktop/HostTakeover.h"
+#include "platform/preferences/FilePreferenceDomains.h"
 #include "support/FakeHostSettings.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -336,6 +340,100 @@ TEST_F(HostTakeoverControllersTest, StoredHostRecordsThatDoNotDecodeCountAsDamag
             SystemDockRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
         EXPECT_FALSE(FileManagerDesktopRecord::fromJson(QJsonDocument::fromJson(c.json).object())
                          .has_value());
+    }
+}
+
+TEST_F(HostTakeoverControllersTest, AfterAnotherDesktopsSessionWhatRunsNowIsHiddenBesideTheRecord)
+{
+    // A run in a session whose dock was Plank's second dock was killed; Brivel now starts where
+    // the first one runs, and the user keeps the Brivel Dock: the one that runs is hidden too.
+    const HostSettingAddress otherMode{kMode.backend, kMode.schema,
+                                       QStringLiteral("/net/launchpad/plank/docks/dock2/"),
+                                       kMode.key};
+    m_settings.add(otherMode, {true, QStringLiteral("'auto'")}, QStringLiteral("'intelligent'"));
+    const HostSettingRecord earlier{otherMode, {true, QStringLiteral("'window-dodge'")}};
+    SystemDockRecord record;
+    record.host = {earlier};
+    ASSERT_TRUE(SystemDockRecordStore(m_defaults).save(record));
+
+    auto dock = makeDock();
+    ASSERT_TRUE(dock->hasRecordToGiveBack());
+    ASSERT_TRUE(dock->hide());
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'auto'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{true, QStringLiteral("1000000")}));
+    const std::optional<SystemDockRecord> both = SystemDockRecordStore(m_defaults).load();
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->host.size(), 3);
+    EXPECT_EQ(both->host.constFirst(), earlier) << "the earlier record is kept as it was";
+
+    // Nothing beyond the record is left: hiding again writes nothing.
+    const int writes = m_settings.writes;
+    ASSERT_TRUE(dock->hide());
+    EXPECT_EQ(m_settings.writes, writes);
+
+    dock->restore();
+    EXPECT_FALSE(dock->isHiddenByBrivel());
+    EXPECT_EQ(m_settings.value(otherMode),
+              (HostSettingValue{true, QStringLiteral("'window-dodge'")}));
+    EXPECT_EQ(m_settings.value(kMode),
+              (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")}));
+}
+
+TEST_F(HostTakeoverControllersTest, ADefaultsFileThatCannotBeReadKeepsTheWayBackUntilItIsUsed)
+{
+    // Brivel hid Plank and the desktop's icons, then was killed, and the file that held the
+    // records was left empty or cut short (a full disk, a crash of the file system).
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"empty", ""}, {"cut short", "{\"systemDock.record\": {\"$data\": \"eyJob3N0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_home.root() + QStringLiteral("/lost/defaults.json");
+        QDir(m_home.root() + QStringLiteral("/lost")).removeRecursively();
+        QDir().mkpath(m_home.root() + QStringLiteral("/lost"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        std::unique_ptr<test::FakeHostSettings> settings =
+            test::FakeHostSettings::plankAndXfdesktop();
+        test::FakeHostSettings *host = settings.get();
+        for (const auto &[key, value] : {std::pair{kMode, QStringLiteral("'auto'")},
+                                         std::pair{kDelay, QStringLiteral("1000000")},
+                                         std::pair{kIcons, QStringLiteral("int32 0")}})
+            host->values[key.describe()] = {true, value};
+
+        FilePreferenceDomains domains;
+        {
+            // A restore helper started before the desktop's dock and icons: nothing is found, so
+            // nothing can be given back yet, and the way back stays.
+            Preferences defaults(path);
+            ASSERT_TRUE(defaults.lostItsFile());
+            SystemTakeover takeover(domains, defaults, std::make_unique<test::FakeHostSettings>(),
+                                    HostDesktopSession{});
+            test::LogCapture log;
+            CrashRestoreHelper::restoreSystem(takeover.dock(), takeover.fileManager());
+            EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
+            EXPECT_FALSE(log.contains(QStringLiteral("Restored this computer")));
+            EXPECT_TRUE(log.contains(QStringLiteral("could not be given back yet")));
+        }
+        // At the next login they are found: what holds Brivel's values gets the defaults.
+        Preferences defaults(path);
+        EXPECT_FALSE(defaults.lostItsFile());
+        SystemTakeover takeover(domains, defaults, std::move(settings),
+                                test::FakeHostSettings::plankAndXfdesktopSession());
+        ASSERT_TRUE(takeover.dock().isHiddenByBrivel());
+        ASSERT_TRUE(takeover.fileManager().isHiddenByBrivel());
+        test::LogCapture log;
+        CrashRestoreHelper::restoreSystem(takeover.dock(), takeover.fileManager());
+        EXPECT_TRUE(log.contains(QStringLiteral("Restored this computer")));
+        EXPECT_FALSE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
+        EXPECT_EQ(host->value(kMode)->isSet, false);
+        EXPECT_EQ(host->value(kDelay)->isSet, false);
+        EXPECT_EQ(host->value(kIcons)->isSet, false);
     }
 }
 

@@ -73,15 +73,17 @@ TEST_F(SystemDockControllerTest, ARecordThatNamesNothingOnThisComputerIsForgotte
     EXPECT_FALSE(controller->isHiddenByBrivel());
     EXPECT_FALSE(hasRecord());
 
-    // A damaged one may hide a desktop dock that is not found now: it still counts as hidden
-    // (the user is asked) until a restore finds nothing to give it back to.
+    // A damaged one may hide a desktop dock that is not found now (a restore helper started
+    // before it): it stays, the only way back, but asks nothing where nothing can be given back.
     m_defaults.set(kRecordKey, QByteArray("{\"host\": [tru"));
     auto later = makeController(&m_nothingFound);
     EXPECT_TRUE(later->isHiddenByBrivel());
+    EXPECT_FALSE(later->hasRecordToGiveBack());
     later->restore();
-    EXPECT_FALSE(later->isHiddenByBrivel());
-    EXPECT_FALSE(hasRecord());
+    EXPECT_TRUE(later->isHiddenByBrivel());
+    EXPECT_TRUE(hasRecord());
     EXPECT_EQ(m_relauncher.relaunchCount(), 0);
+    EXPECT_EQ(m_settings.writes, 0);
 }
 
 TEST_F(SystemDockControllerTest, RecordStoreReadsADamagedRecordAsTheSystemDefaults)

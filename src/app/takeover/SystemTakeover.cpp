@@ -21,15 +21,17 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
     : m_defaults(defaults)
     , m_dockPreferences(domains)
     , m_hostSettings(std::move(hostSettings))
-    , m_dock(
-          std::make_unique<SystemDockController>(m_dockRelauncher, SystemDockRecordStore(defaults)))
-    , m_fileManager(std::make_unique<FileManagerDesktopController>(
-          m_fileManagerRelauncher, FileManagerDesktopRecordStore(defaults)))
 {
+    keepWayBackOfLostRecords(defaults);
+    m_dock = std::make_unique<SystemDockController>(m_dockRelauncher,
+                                                    SystemDockRecordStore(defaults));
+    m_fileManager = std::make_unique<FileManagerDesktopController>(
+        m_fileManagerRelauncher, FileManagerDesktopRecordStore(defaults));
     m_dockHost = std::make_unique<HostTakeover>(*m_hostSettings,
                                                 HostDesktop::dockPlan(session, *m_hostSettings));
-    m_iconsHost = std::make_unique<HostTakeover>(*m_hostSettings,
-                                                 HostDesktop::iconsPlan(session, *m_hostSettings));
+    m_iconsHost = std::make_unique<HostTakeover>(
+        *m_hostSettings, HostDesktop::iconsPlan(session, *m_hostSettings),
+        HostDesktop::iconsLostRecordPlan(session, *m_hostSettings));
     m_dockReading = std::make_unique<HostDockReading>(
         m_dockPreferences, HostDesktop::dockLayout(session, *m_hostSettings));
     m_dockLaunchers = std::make_unique<HostDockLaunchers>(*m_hostSettings, session);
@@ -47,6 +49,23 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
 }
 
 SystemTakeover::~SystemTakeover() = default;
+
+void SystemTakeover::keepWayBackOfLostRecords(Preferences &defaults)
+{
+    // The user defaults' file could not be read: whether it held records of hidden settings is
+    // lost with it. Each record is kept as damaged, so that what still holds Brivel's values gets
+    // the desktop's defaults back and the restore helper stays until that has happened.
+    if (!defaults.lostItsFile())
+        return;
+    SystemDockRecord dock;
+    dock.isDamaged = true;
+    if (!defaults.contains(SystemDockRecordStore::key()))
+        SystemDockRecordStore(defaults).save(dock);
+    FileManagerDesktopRecord icons;
+    icons.isDamaged = true;
+    if (!defaults.contains(FileManagerDesktopRecordStore::RecordKey))
+        FileManagerDesktopRecordStore(defaults).save(icons);
+}
 
 void SystemTakeover::keepRestoreAgentCurrent(RestoreHelperService &service)
 {

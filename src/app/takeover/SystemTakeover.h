@@ -23,8 +23,9 @@ class Preferences;
 /// Used by the running app and by the restore-only mode alike.
 ///
 /// Where the session's desktop has a dock, panels or desktop icons of its own, those are what is
-/// taken over (through their own settings services); the stand-in preference domains are used
-/// where nothing is found.
+/// taken over (through their own settings services); where nothing is found nothing is. When the
+/// user defaults' file was lost, both records are kept as damaged: the way back to the desktop's
+/// defaults.
 class SystemTakeover
 {
 public:
@@ -59,6 +60,8 @@ public:
     void keepRestoreAgentCurrent(RestoreHelperService &service);
 
 private:
+    static void keepWayBackOfLostRecords(Preferences &defaults);
+
     Preferences &m_defaults;
     SystemDockPreferences m_dockPreferences;
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();

@@ -34,15 +34,28 @@ void FileManagerDesktopController::setFileManagerDrawsIcons(bool draws)
 
 void FileManagerDesktopController::hide()
 {
-    if (m_isHiddenByBrivel)
-        return;
-    if (m_host && m_host->isFound()) {
-        hideOnHost();
+    std::optional<FileManagerDesktopRecord> record = m_recordStore.load();
+    if (!record && !(m_host && m_host->isFound())) {
+        // Nothing to turn off and nothing to give back later: no record, so no restore helper.
+        qCInfo(lcDesktopLayer, "No program drawing the desktop's icons was found; nothing of it "
+                               "is turned off");
+        setFileManagerDrawsIcons(false);
         return;
     }
-    // Nothing to turn off and nothing to give back later: no record, so no restore helper.
-    qCInfo(lcDesktopLayer, "No program drawing the desktop's icons was found; nothing of it is "
-                           "turned off");
+    if (!record) {
+        takeOver(*m_host, FileManagerDesktopRecord{});
+        return;
+    }
+    // A record left by an earlier run already holds the user's values of what it names; what
+    // draws icons now beyond it (another desktop's file manager since) is turned off as well.
+    if (m_host && m_host->isFound()) {
+        HostTakeover rest = m_host->beyond(record->host);
+        if (rest.isFound()) {
+            takeOver(rest, std::move(*record));
+            return;
+        }
+    }
+    setIsHiddenByBrivel(true);
     setFileManagerDrawsIcons(false);
 }
 
@@ -54,17 +67,17 @@ void FileManagerDesktopController::restore()
         setFileManagerDrawsIcons(drawsWhenShown());
         return;
     }
-    if (!record->host.isEmpty() || (record->isDamaged && m_host && m_host->isFound())) {
-        restoreOnHost(std::move(*record));
+    if (record->host.isEmpty() && !record->isDamaged) {
+        forgetRecordOfNothing();
         return;
     }
-    forgetRecordOfNothing();
+    restoreOnHost(std::move(*record));
 }
 
 void FileManagerDesktopController::forgetRecordOfNothing()
 {
-    // A record that names no setting of this computer's file manager (an earlier version's, or
-    // one damaged where no such program is found) has nothing to give back.
+    // A record that names no setting of this computer's file manager (an earlier version's, or a
+    // damaged one where what is found holds nothing of Brivel's) has nothing to give back.
     m_recordStore.remove();
     setIsHiddenByBrivel(false);
     setFileManagerDrawsIcons(drawsWhenShown());
@@ -72,12 +85,14 @@ void FileManagerDesktopController::forgetRecordOfNothing()
                            "computer");
 }
 
-void FileManagerDesktopController::hideOnHost()
+void FileManagerDesktopController::takeOver(HostTakeover &host, FileManagerDesktopRecord record)
 {
-    std::optional<QList<HostSettingRecord>> values = m_host->record();
-    FileManagerDesktopRecord record;
-    if (values)
-        record.host = std::move(*values);
+    const qsizetype earlier = record.host.size();
+    const std::optional<QList<HostSettingRecord>> values = host.record();
+    if (values) {
+        record.host.append(*values);
+        record.isDamaged = false; // what draws icons now is recorded as it was found
+    }
     if (!values || !m_recordStore.save(record)) {
         qCWarning(lcDesktopLayer,
                   "Could not record the file manager's desktop setting; not changing it");
@@ -86,8 +101,9 @@ void FileManagerDesktopController::hideOnHost()
     // The way back (the restore agent) is set up as soon as the record is on disk, before any
     // value changes: a crash between two writes must still find it.
     setIsHiddenByBrivel(true);
-    if (!m_host->apply()) {
-        record.host = HostTakeover::giveBack(m_host->settings(), record.host);
+    if (!host.apply()) {
+        record.host = record.host.mid(0, earlier)
+                      + HostTakeover::giveBack(host.settings(), *values);
         if (record.host.isEmpty()) {
             qCWarning(lcDesktopLayer, "The file manager's desktop preference did not change; "
                                       "leaving the file manager alone");
@@ -103,17 +119,28 @@ void FileManagerDesktopController::hideOnHost()
     setIsHiddenByBrivel(true);
     setFileManagerDrawsIcons(false);
     qCInfo(lcDesktopLayer).noquote()
-        << QStringLiteral("Turned off the file manager's desktop icons: %1")
-               .arg(m_host->plan().name);
+        << QStringLiteral("Turned off the file manager's desktop icons: %1").arg(host.plan().name);
     m_relauncher.relaunch();
 }
 
 void FileManagerDesktopController::restoreOnHost(FileManagerDesktopRecord record)
 {
     // A record that could not be read holds none of the user's values: what still holds
-    // Brivel's own gets the desktop's default.
-    if (record.isDamaged)
-        m_host->giveBackDefaults();
+    // Brivel's own gets the desktop's default. Where nothing it may have turned off is found now
+    // (a restore helper started before the desktop), the record is the only way back: it stays.
+    if (record.isDamaged) {
+        if (!m_host || m_host->lostRecordPlan().isEmpty()) {
+            qCWarning(lcDesktopLayer, "No program that draws the desktop's icons is found now; "
+                                      "keeping the way back to their defaults for when it is");
+            return;
+        }
+        if (!m_host->giveBackDefaults()) {
+            qCWarning(lcDesktopLayer, "Could not restore the file manager's desktop preference; "
+                                      "will retry next time");
+            return;
+        }
+        record.isDamaged = false;
+    }
     if (m_host)
         record.host = HostTakeover::giveBack(m_host->settings(), record.host);
     if (!m_host || !record.host.isEmpty()) {
@@ -132,10 +159,13 @@ void FileManagerDesktopController::restoreOnHost(FileManagerDesktopRecord record
 void FileManagerDesktopController::setHostTakeover(HostTakeover *host)
 {
     m_host = host;
+    const std::optional<FileManagerDesktopRecord> record = m_recordStore.load();
     // An earlier version recorded a stand-in that no file manager here reads: nothing is off
-    // under it, so no restore helper is kept for it.
-    if (const std::optional<FileManagerDesktopRecord> record = m_recordStore.load();
-        record && record->host.isEmpty() && !record->isDamaged) {
+    // under it, so no restore helper is kept for it. Nor under a damaged record where what is
+    // found holds none of Brivel's values.
+    if (record && record->host.isEmpty()
+        && (!record->isDamaged
+            || (m_host && !m_host->lostRecordPlan().isEmpty() && m_host->leftTaken().isEmpty()))) {
         forgetRecordOfNothing();
         return;
     }

@@ -50,19 +50,22 @@ public:
         m_onDrawsIconsChange = std::move(action);
     }
 
-    /// Records the current values and turns the file manager's icons off. Does nothing when
-    /// already hidden; changes nothing when the record cannot be written; records nothing where
-    /// no program drawing desktop icons was found.
+    /// Records the current values and turns the file manager's icons off. With a record left by
+    /// an earlier run, turns off only what the program found now has beyond it; changes nothing
+    /// when the record cannot be written; records nothing where no program drawing desktop icons
+    /// was found.
     void hide();
     /// Writes the recorded values back and deletes the record once they verified; keeps what is
-    /// left to give back for a later attempt.
+    /// left to give back for a later attempt. A damaged record gives what it may have turned off
+    /// its defaults; where nothing of that is found it stays, the way back for when it is.
     void restore();
 
     /// The session file manager's own desktop icons, when it draws them (`host` must outlive
     /// the controller). With a plan found, hide turns those off; a record of them is given back
     /// through its settings whatever runs now. Without a plan found, nothing but Brivel draws
     /// desktop icons (`fileManagerDrawsIcons` false). A record an earlier version left of a
-    /// stand-in (no setting of this computer in it) is forgotten here.
+    /// stand-in (no setting of this computer in it), or a damaged one where what is found holds
+    /// none of Brivel's values, is forgotten here.
     void setHostTakeover(HostTakeover *host);
     HostTakeover *hostTakeover() const { return m_host; }
 
@@ -74,7 +77,8 @@ private:
     /// Whether the file manager draws icons while Brivel hides nothing: never without a program
     /// found.
     bool drawsWhenShown() const;
-    void hideOnHost();
+    /// Records what `host` turns off after what `record` already holds, saves both, then applies.
+    void takeOver(HostTakeover &host, FileManagerDesktopRecord record);
     void restoreOnHost(FileManagerDesktopRecord record);
     void forgetRecordOfNothing();
 

@@ -11,6 +11,7 @@ namespace brivel {
 namespace {
 const QLatin1String OriginalKey("originalCreateDesktop");
 const QLatin1String HostKey("host");
+const QLatin1String DamagedKey("damaged");
 } // namespace
 
 const QString FileManagerDesktopRecordStore::RecordKey = QStringLiteral("finderDesktop.record");
@@ -22,6 +23,8 @@ QJsonObject FileManagerDesktopRecord::toJson() const
         json.insert(OriginalKey, *originalCreateDesktop);
     if (!host.isEmpty())
         json.insert(HostKey, hostSettingRecordsToJson(host));
+    if (isDamaged)
+        json.insert(DamagedKey, true);
     return json;
 }
 
@@ -42,6 +45,7 @@ std::optional<FileManagerDesktopRecord> FileManagerDesktopRecord::fromJson(const
             return std::nullopt;
         record.host = std::move(*records);
     }
+    record.isDamaged = json.toObject().value(DamagedKey).toBool(false);
     return record;
 }
 

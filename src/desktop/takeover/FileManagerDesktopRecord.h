@@ -20,16 +20,19 @@ struct FileManagerDesktopRecord
 {
     std::optional<bool> originalCreateDesktop; // none: the key was not set
     QList<HostSettingRecord> host = {};
-    /// Loaded from data that did not decode (never stored): the user's value is lost, and what
-    /// Brivel wrote is given the default back instead.
+    /// Loaded from data that did not decode, or stored so when the user defaults' file itself
+    /// was lost: the user's value is lost, and what Brivel wrote is given the default back
+    /// instead.
     bool isDamaged = false;
 
     friend bool operator==(const FileManagerDesktopRecord &,
                            const FileManagerDesktopRecord &) = default;
-    /// {"originalCreateDesktop": bool, "host": [records]}, each left out when there is no value.
+    /// {"originalCreateDesktop": bool, "host": [records], "damaged": true}, each left out when
+    /// there is no value.
     QJsonObject toJson() const;
     /// None unless `json` is an object whose "originalCreateDesktop" is a Boolean, null or absent
-    /// and whose "host" is absent, null or an array of records that decode.
+    /// and whose "host" is absent, null or an array of records that decode ("damaged" counts
+    /// only as true).
     static std::optional<FileManagerDesktopRecord> fromJson(const QJsonValue &json);
 };
 

@@ -117,10 +117,15 @@ SystemDockController::~SystemDockController() = default;
 void SystemDockController::setHostTakeover(HostTakeover *host)
 {
     m_host = host;
+    const std::optional<SystemDockRecord> record = m_recordStore.load();
     // An earlier version recorded a stand-in that no dock here reads: nothing is hidden under it,
     // so no question is asked about it and no restore helper kept for it.
-    if (const std::optional<SystemDockRecord> record = m_recordStore.load();
-        record && record->host.isEmpty() && !record->isDamaged)
+    if (record && record->host.isEmpty() && !record->isDamaged)
+        forgetRecordOfNothing();
+    // A record that could not be read, where the desktop's dock is found and holds none of
+    // Brivel's values: nothing is hidden under it here either.
+    else if (record && record->host.isEmpty() && record->isDamaged && m_host
+             && !m_host->lostRecordPlan().isEmpty() && m_host->leftTaken().isEmpty())
         forgetRecordOfNothing();
 }
 
@@ -135,19 +140,37 @@ void SystemDockController::setHiddenByBrivel(bool hidden)
                  m_onHiddenChange);
 }
 
+bool SystemDockController::hasRecordToGiveBack() const
+{
+    const std::optional<SystemDockRecord> record = m_recordStore.load();
+    if (!record)
+        return false;
+    if (!record->host.isEmpty())
+        return true;
+    // A damaged record is the way back to defaults only where the dock it hid is found.
+    return record->isDamaged && m_host && !m_host->leftTaken().isEmpty();
+}
+
 bool SystemDockController::hide()
 {
-    // A record left by an earlier hide (perhaps before a crash) already holds the user's values;
-    // recording again would record our own values as theirs.
-    if (m_recordStore.load()) {
-        setHiddenByBrivel(true);
+    std::optional<SystemDockRecord> record = m_recordStore.load();
+    if (!record && !(m_host && m_host->isFound())) {
+        // Nothing to hide and nothing to give back later: no record, so no restore helper.
+        qCInfo(lcDock).noquote() << QStringLiteral(
+            "No dock or panel of the desktop was found; nothing of it is hidden");
         return true;
     }
-    if (m_host && m_host->isFound())
-        return hideOnHost();
-    // Nothing to hide and nothing to give back later: no record, so no restore helper either.
-    qCInfo(lcDock).noquote() << QStringLiteral(
-        "No dock or panel of the desktop was found; nothing of it is hidden");
+    if (!record)
+        return takeOver(*m_host, SystemDockRecord{});
+    // A record left by an earlier hide (perhaps before a crash) already holds the user's values
+    // of what it names; recording those again would record our own values as theirs. What runs
+    // now beyond it (the dock of another desktop's session since) is taken over as well.
+    if (m_host && m_host->isFound()) {
+        HostTakeover rest = m_host->beyond(record->host);
+        if (rest.isFound())
+            return takeOver(rest, std::move(*record));
+    }
+    setHiddenByBrivel(true);
     return true;
 }
 
@@ -158,30 +181,33 @@ void SystemDockController::restore()
         setHiddenByBrivel(false);
         return;
     }
-    if (!record->host.isEmpty() || (record->isDamaged && m_host && m_host->isFound())) {
-        restoreOnHost(std::move(*record));
+    if (record->host.isEmpty() && !record->isDamaged) {
+        forgetRecordOfNothing();
         return;
     }
-    forgetRecordOfNothing();
+    restoreOnHost(std::move(*record));
 }
 
 void SystemDockController::forgetRecordOfNothing()
 {
-    // A record that names no setting of this computer's dock (an earlier version's, or one
-    // damaged where no dock is found) has nothing to give back.
+    // A record that names no setting of this computer's dock (an earlier version's, or a damaged
+    // one where the dock found holds nothing of Brivel's) has nothing to give back.
     m_recordStore.remove();
     setHiddenByBrivel(false);
     qCInfo(lcDock).noquote() << QStringLiteral(
         "Forgot a record of the dock that named nothing on this computer");
 }
 
-bool SystemDockController::hideOnHost()
+bool SystemDockController::takeOver(HostTakeover &host, SystemDockRecord record)
 {
-    const QString name = m_host->plan().name;
-    std::optional<QList<HostSettingRecord>> values = m_host->record();
-    SystemDockRecord record;
-    if (values)
-        record.host = std::move(*values);
+    const qsizetype earlier = record.host.size();
+    const std::optional<QList<HostSettingRecord>> values = host.record();
+    if (values) {
+        record.host.append(*values);
+        // What runs now is recorded, as it was found: the defaults a lost record stood for are
+        // in it (a value left as Brivel writes it is recorded as unset).
+        record.isDamaged = false;
+    }
     if (!values || !m_recordStore.save(record)) {
         qCWarning(lcDock).noquote()
             << QStringLiteral("Could not record the Dock's settings; not changing them");
@@ -189,21 +215,22 @@ bool SystemDockController::hideOnHost()
     }
     // As above: the way back exists before the first write.
     setHiddenByBrivel(true);
-    if (m_host->apply()) {
-        qCInfo(lcDock).noquote() << QStringLiteral("Hid the desktop's own dock: %1").arg(name);
+    if (host.apply()) {
+        qCInfo(lcDock).noquote()
+            << QStringLiteral("Hid the desktop's own dock: %1").arg(host.plan().name);
         m_relauncher->relaunch();
         return true;
     }
 
     qCWarning(lcDock).noquote() << QStringLiteral(
         "The Dock's settings did not change; putting back what was written");
-    record.host = HostTakeover::giveBack(m_host->settings(), record.host);
+    record.host = record.host.mid(0, earlier) + HostTakeover::giveBack(host.settings(), *values);
     if (record.host.isEmpty()) {
         m_recordStore.remove();
         setHiddenByBrivel(false);
         return false;
     }
-    // What could not be put back stays recorded, as on the stand-in path.
+    // What could not be put back stays recorded, with what an earlier record held.
     m_recordStore.save(record);
     qCWarning(lcDock).noquote() << QStringLiteral(
         "Could not restore the Dock's settings; will retry next time");
@@ -213,9 +240,22 @@ bool SystemDockController::hideOnHost()
 void SystemDockController::restoreOnHost(SystemDockRecord record)
 {
     // A record that could not be read holds none of the user's values: what still holds
-    // Brivel's own gets the desktop's default.
-    if (record.isDamaged)
-        m_host->giveBackDefaults();
+    // Brivel's own gets the desktop's default. Where the dock it hid is not found now (a
+    // restore helper started before the dock), the record is the only way back: it stays.
+    if (record.isDamaged) {
+        if (!m_host || m_host->lostRecordPlan().isEmpty()) {
+            qCWarning(lcDock).noquote() << QStringLiteral(
+                "The desktop's own dock is not found now; keeping the way back to its defaults "
+                "for when it is");
+            return;
+        }
+        if (!m_host->giveBackDefaults()) {
+            qCWarning(lcDock).noquote()
+                << QStringLiteral("Could not restore the Dock's settings; will retry next time");
+            return;
+        }
+        record.isDamaged = false;
+    }
     // Without the session's settings at hand the record cannot be given back: keep it.
     if (m_host)
         record.host = HostTakeover::giveBack(m_host->settings(), record.host);

@@ -40,20 +40,26 @@ public:
     /// The session desktop's own dock or panels, when it has them (`host` must outlive the
     /// controller). With a plan found, hide takes over those settings; a record of them is given
     /// back through its settings whatever runs now. A record an earlier version left of a stand-in
-    /// (no setting of this computer in it) is forgotten here.
+    /// (no setting of this computer in it), or a damaged one where the dock found holds none of
+    /// Brivel's values, is forgotten here.
     void setHostTakeover(HostTakeover *host);
     HostTakeover *hostTakeover() const { return m_host; }
 
     /// Records the desktop dock's values and hides it. True when the Brivel Dock may be on
-    /// afterwards: the desktop's dock is hidden by Brivel (also when it already was; then nothing
-    /// is written), or none was found, when nothing is hidden or recorded. False when recording or
-    /// writing failed; the written values are then put back, and the record is kept (and the dock
-    /// counted as hidden) only if that failed too.
+    /// afterwards: the desktop's dock is hidden by Brivel, or none was found, when nothing is
+    /// hidden or recorded. With a record left by an earlier run, only what the dock found now has
+    /// beyond it is recorded and hidden (nothing, when it names all of it). False when recording
+    /// or writing failed; the values written are then put back, and the record is kept (and the
+    /// dock counted as hidden) while it holds anything.
     bool hide();
     /// Writes the recorded values back (an unset one is unset again) and deletes the record.
     /// Without a record only clears the flag. When a write fails the record and the flag stay for
-    /// the next attempt.
+    /// the next attempt. A damaged record gives the dock found its defaults; where none is found
+    /// it stays, the way back for when it is.
     void restore();
+    /// True when a record names settings to give back, or is damaged where the dock found holds
+    /// Brivel's values: an earlier run left the desktop's dock hidden.
+    bool hasRecordToGiveBack() const;
 
     /// The system dock's pinned apps and folders ("persistent-apps" / "persistent-others" of the
     /// map as SystemDockReading::persistentApps gives them), in order, the file manager's tile
@@ -66,7 +72,8 @@ Q_SIGNALS:
 
 private:
     void setHiddenByBrivel(bool hidden);
-    bool hideOnHost();
+    /// Records what `host` takes over after what `record` already holds, saves both, then applies.
+    bool takeOver(HostTakeover &host, SystemDockRecord record);
     void restoreOnHost(SystemDockRecord record);
     void forgetRecordOfNothing();
 

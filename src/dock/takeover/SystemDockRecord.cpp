@@ -15,6 +15,7 @@ namespace {
 const QString kOriginalAutohide = QStringLiteral("originalAutohide");
 const QString kOriginalAutohideDelay = QStringLiteral("originalAutohideDelay");
 const QString kHost = QStringLiteral("host");
+const QString kDamaged = QStringLiteral("damaged");
 
 } // namespace
 
@@ -27,6 +28,8 @@ QJsonObject SystemDockRecord::toJson() const
         object.insert(kOriginalAutohideDelay, *originalAutohideDelay);
     if (!host.isEmpty())
         object.insert(kHost, hostSettingRecordsToJson(host));
+    if (isDamaged)
+        object.insert(kDamaged, true);
     return object;
 }
 
@@ -50,6 +53,7 @@ std::optional<SystemDockRecord> SystemDockRecord::fromJson(const QJsonValue &jso
             return std::nullopt;
         record.host = std::move(*records);
     }
+    record.isDamaged = object.value(kDamaged).toBool(false);
     return record;
 }
 

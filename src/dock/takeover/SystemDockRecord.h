@@ -22,14 +22,16 @@ struct SystemDockRecord
     std::optional<bool> originalAutohide;
     std::optional<double> originalAutohideDelay;
     QList<HostSettingRecord> host = {};
-    /// Loaded from data that did not decode (never stored): the user's values are lost, and what
-    /// Brivel wrote is given the defaults back instead.
+    /// Loaded from data that did not decode, or stored so when the user defaults' file itself
+    /// was lost: the user's values are lost, and what Brivel wrote is given the defaults back
+    /// instead.
     bool isDamaged = false;
 
     friend bool operator==(const SystemDockRecord &, const SystemDockRecord &) = default;
 
-    /// {"originalAutohide": bool, "originalAutohideDelay": number, "host": [records]}, absent
-    /// fields and an empty host list left out, so a user who never set either key gets {}.
+    /// {"originalAutohide": bool, "originalAutohideDelay": number, "host": [records],
+    /// "damaged": true}, absent fields, an empty host list and "damaged" false left out, so a
+    /// user who never set either key gets {}.
     QJsonObject toJson() const;
     /// None unless `json` is an object whose members are each missing, null or of their type
     /// (every host record decoding).

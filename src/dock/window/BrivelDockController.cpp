@@ -50,7 +50,7 @@ void BrivelDockController::prepareToStart()
 {
     // A record of an earlier hide means `start` asks the user first.
     if (m_model || m_prepared || !m_deps.defaults->boolValue(enabledKey())
-        || m_deps.systemDock->recordStore().load())
+        || m_deps.systemDock->hasRecordToGiveBack())
         return;
     m_prepared = makeModel();
     const DockSections sections = m_prepared->sections();
@@ -68,7 +68,7 @@ void BrivelDockController::start()
     const auto dropPrepared = qScopeGuard([this] { m_prepared.reset(); });
     Preferences &defaults = *m_deps.defaults;
     const bool enabled = defaults.boolValue(enabledKey());
-    if (!m_deps.systemDock->recordStore().load()) {
+    if (!m_deps.systemDock->hasRecordToGiveBack()) {
         if (!enabled)
             return;
         setUpDock();
@@ -100,10 +100,19 @@ void BrivelDockController::start()
         defaults.set(enabledKey(), false);
         return;
     }
-    // The system's dock is still hidden under the old record, so hiding it again would only
-    // restart it.
-    defaults.set(enabledKey(), true);
+    // The old record's dock stays hidden under it; the dock that runs now may be another one (a
+    // session of another desktop since), which is hidden too, beside what the record names.
     setUpDock();
+    if (!m_deps.systemDock->hide()) {
+        // Both docks at once would stack at the same edge: the user's comes back whole instead.
+        qCCritical(lcDock).noquote()
+            << QStringLiteral("Could not prepare the system's dock; leaving the Brivel Dock off");
+        tearDownDock();
+        m_deps.systemDock->restore();
+        defaults.set(enabledKey(), false);
+        return;
+    }
+    defaults.set(enabledKey(), true);
 }
 
 bool BrivelDockController::worldApplied(const QString &worldID)
