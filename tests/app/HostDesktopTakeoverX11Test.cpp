@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,102 @@ protected:
     QProcess *m_plank = nullptr;
 };
 
+// Where the restore agent is registered: an autostart entry that runs the helper at login.
+bool restoreAgentRegistered(const QString &configHome)
+{
+    const QDir autostart(configHome + QStringLiteral("/autostart"));
+    for (const QString &name : autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+        QFile entry(autostart.filePath(name));
+        if (entry.open(QIODevice::ReadOnly) && entry.readAll().contains("--restore-after-crash"))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(HostDesktopTakeoverX11Test, AfterAKillADefaultsFileLeftEmptyOrCutShortStillGivesPlankBack)
+{
+    const QString defaultsFile = m_services->configHome() + QStringLiteral("/Brivel/defaults.json");
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty" : "cut short");
+        ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(*m_services, kDockOn));
+        ASSERT_TRUE(
+            DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"))
+                .save(DockPinList{}));
+        test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+        app.start();
+        ASSERT_TRUE(plankHidden()) << qPrintable(app.output());
+        app.killHard();
+        ASSERT_TRUE(app.waitForExit());
+        QFile file(defaultsFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(empty ? 0 : file.size() / 2));
+        file.close();
+
+        // Started before Plank at the next login: nothing can be given back yet, and the way
+        // back stays for the login after.
+        test::HostDesktopServices::stop(m_plank);
+        m_plank = nullptr;
+        test::AppProcess early("offscreen", test::AppProcess::Run::Ordinary);
+        early.start({QStringLiteral("--restore-after-crash")});
+        ASSERT_TRUE(early.waitForExit());
+        EXPECT_FALSE(early.output().contains(QStringLiteral("Restored this computer")))
+            << qPrintable(early.output());
+        EXPECT_TRUE(restoreAgentRegistered(m_services->configHome())) << qPrintable(early.output());
+        EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'"));
+
+        m_plank = m_services->startProgram(QStringLiteral("plank"));
+        ASSERT_TRUE(m_services->waitForName(QStringLiteral("net.launchpad.plank")));
+        test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+        helper.start({QStringLiteral("--restore-after-crash")});
+        ASSERT_TRUE(helper.waitForExit());
+        EXPECT_TRUE(helper.output().contains(QStringLiteral("Restored this computer")))
+            << qPrintable(helper.output());
+        // The user's own mode is lost with the file: Plank gets its defaults, and shows.
+        EXPECT_TRUE(waitFor([&] {
+            return read(kHideMode).isEmpty() && read(kUnhideDelay).isEmpty() && plankShows();
+        })) << qPrintable(helper.output());
+        EXPECT_FALSE(restoreAgentRegistered(m_services->configHome()));
+        dconf({QStringLiteral("write"), kHideMode, QStringLiteral("'dodge-maximized'")});
+    }
+}
+
+TEST_F(HostDesktopTakeoverX11Test, ASecondBrivelOnTheSameHomeInAnotherSessionSaysSoAndLeavesItAlone)
+{
+    test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    app.start();
+    ASSERT_TRUE(plankHidden()) << qPrintable(app.output());
+
+    // The same user's other session: another runtime folder, the same home.
+    QTemporaryDir otherRuntime;
+    ASSERT_TRUE(otherRuntime.isValid());
+    test::AppProcess second("xcb", test::AppProcess::Run::Ordinary);
+    second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    second.start();
+    EXPECT_TRUE(second.waitForOutput(
+        QStringLiteral("Brivel is already running for this home in another session")))
+        << qPrintable(second.output());
+    QTest::qWait(2000); // room for a start that went on, which must not
+    shot(QStringLiteral("6-second-session"));
+    second.terminate();
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_FALSE(second.output().contains(QStringLiteral("Restored")))
+        << qPrintable(second.output());
+    EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << "still the running Brivel's";
+    EXPECT_TRUE(Preferences().contains(QStringLiteral("systemDock.record")));
+
+    // Nor does its restore helper touch anything while the first one runs.
+    test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+    helper.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    helper.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << qPrintable(helper.output());
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForExit());
+    EXPECT_TRUE(plankBack()) << qPrintable(app.output());
+}
+
 TEST_F(HostDesktopTakeoverX11Test, PlankSlidesAwayWhileBrivelRunsAndReturnsWhenItQuits)
 {
     test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
@@ -165,18 +262,6 @@ TEST_F(HostDesktopTakeoverX11Test, WhileBrivelRunsTheRestoreHelperChangesNothing
     ASSERT_TRUE(app.waitForExit());
     EXPECT_TRUE(plankBack()) << qPrintable(app.output());
     EXPECT_FALSE(Preferences().contains(QStringLiteral("systemDock.record")));
-}
-
-// Where the restore agent is registered: an autostart entry that runs the helper at login.
-bool restoreAgentRegistered(const QString &configHome)
-{
-    const QDir autostart(configHome + QStringLiteral("/autostart"));
-    for (const QString &name : autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
-        QFile entry(autostart.filePath(name));
-        if (entry.open(QIODevice::ReadOnly) && entry.readAll().contains("--restore-after-crash"))
-            return true;
-    }
-    return false;
 }
 
 TEST_F(HostDesktopTakeoverX11Test, AKillBetweenTheRecordAndTheFirstWriteStillFindsTheWayBack)

@@ -7,6 +7,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/Preferences.h"
+#include "platform/hostdesktop/HostTakeover.h"
 #include "platform/instance/HomeInstanceLock.h"
 #include "platform/instance/SingleInstanceLock.h"
 
@@ -52,6 +53,16 @@ void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fil
     if (dock.isHiddenByBrivel())
         dock.restore();
     fileManager.restore();
+    // A record that could not be read waits for the desktop it may have hidden something of
+    // (a helper started at login may come before it). Once the desktop is up, shown by anything
+    // of it that is found, a kind of which nothing is found has nothing to give back.
+    const auto found = [](const HostTakeover *host) {
+        return host && !host->lostRecordPlan().isEmpty();
+    };
+    if (found(dock.hostTakeover()) || found(fileManager.hostTakeover())) {
+        dock.forgetDamagedRecordWhereNothingIsFound();
+        fileManager.forgetDamagedRecordWhereNothingIsFound();
+    }
     // Each controller is hidden exactly while its record is kept: something is left to give back.
     if (dock.isHiddenByBrivel() || fileManager.isHiddenByBrivel())
         qCWarning(lcApp) << "Some of this computer's settings could not be given back yet; "

@@ -29,7 +29,8 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Pr
 bool isRestoreAgentNeeded(const Preferences &defaults);
 
 /// Restores the system's dock when it is hidden by Brivel, and the file manager's desktop icons
-/// unconditionally; says so only when nothing is left to give back.
+/// unconditionally; says so only when nothing is left to give back. A damaged record of a kind
+/// of which nothing is found is forgotten once something else of the desktop is found.
 void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fileManager);
 
 /// Deletes the agent file that older versions wrote by hand ($HOME/Library/LaunchAgents/

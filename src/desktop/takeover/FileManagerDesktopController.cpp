@@ -74,6 +74,14 @@ void FileManagerDesktopController::restore()
     restoreOnHost(std::move(*record));
 }
 
+void FileManagerDesktopController::forgetDamagedRecordWhereNothingIsFound()
+{
+    const std::optional<FileManagerDesktopRecord> record = m_recordStore.load();
+    if (record && record->isDamaged && record->host.isEmpty()
+        && (!m_host || m_host->lostRecordPlan().isEmpty()))
+        forgetRecordOfNothing();
+}
+
 void FileManagerDesktopController::forgetRecordOfNothing()
 {
     // A record that names no setting of this computer's file manager (an earlier version's, or a

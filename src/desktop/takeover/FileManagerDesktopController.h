@@ -59,6 +59,9 @@ public:
     /// left to give back for a later attempt. A damaged record gives what it may have turned off
     /// its defaults; where nothing of that is found it stays, the way back for when it is.
     void restore();
+    /// Forgets a damaged record where nothing that draws desktop icons is found, for a caller
+    /// that knows the session's desktop is up (something else of it was found).
+    void forgetDamagedRecordWhereNothingIsFound();
 
     /// The session file manager's own desktop icons, when it draws them (`host` must outlive
     /// the controller). With a plan found, hide turns those off; a record of them is given back

@@ -151,6 +151,14 @@ bool SystemDockController::hasRecordToGiveBack() const
     return record->isDamaged && m_host && !m_host->leftTaken().isEmpty();
 }
 
+void SystemDockController::forgetDamagedRecordWhereNothingIsFound()
+{
+    const std::optional<SystemDockRecord> record = m_recordStore.load();
+    if (record && record->isDamaged && record->host.isEmpty()
+        && (!m_host || m_host->lostRecordPlan().isEmpty()))
+        forgetRecordOfNothing();
+}
+
 bool SystemDockController::hide()
 {
     std::optional<SystemDockRecord> record = m_recordStore.load();

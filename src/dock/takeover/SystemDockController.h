@@ -60,6 +60,9 @@ public:
     /// True when a record names settings to give back, or is damaged where the dock found holds
     /// Brivel's values: an earlier run left the desktop's dock hidden.
     bool hasRecordToGiveBack() const;
+    /// Forgets a damaged record where no dock of the desktop is found, for a caller that knows
+    /// the session's desktop is up (something else of it was found): there is none to give back.
+    void forgetDamagedRecordWhereNothingIsFound();
 
     /// The system dock's pinned apps and folders ("persistent-apps" / "persistent-others" of the
     /// map as SystemDockReading::persistentApps gives them), in order, the file manager's tile
