@@ -29,6 +29,7 @@ struct IconsProgram
     QString program;
     QStringList arguments;
     QString busName;
+    QString desktop; // the session's XDG_CURRENT_DESKTOP
     QString planName;
     std::function<QString()>
         read;      // the setting Brivel turns the icons off with, as its tool prints it
@@ -60,6 +61,7 @@ const QList<IconsProgram> kPrograms{
      QStringLiteral("nemo-desktop"),
      {},
      QStringLiteral("org.NemoDesktop"),
+     QStringLiteral("X-Cinnamon"),
      QStringLiteral("Nemo's desktop icons"),
      [] { return dconfRead(QStringLiteral("/org/nemo/desktop/desktop-layout")); },
      QStringLiteral("'false::false'"),
@@ -71,6 +73,7 @@ const QList<IconsProgram> kPrograms{
      QStringLiteral("caja"),
      {QStringLiteral("--force-desktop"), QStringLiteral("-n")},
      QStringLiteral("org.mate.Caja"),
+     QStringLiteral("MATE"),
      QStringLiteral("Caja's desktop icons"),
      [] { return dconfRead(QStringLiteral("/org/mate/desktop/background/show-desktop-icons")); },
      QStringLiteral("false"),
@@ -83,6 +86,7 @@ const QList<IconsProgram> kPrograms{
      QStringLiteral("xfdesktop"),
      {},
      QStringLiteral("org.xfce.xfdesktop"),
+     QStringLiteral("XFCE"),
      QStringLiteral("Xfce's desktop icons"),
      [] {
          return xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons/style")});
@@ -217,6 +221,60 @@ TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack
     EXPECT_TRUE(iconsBack()) << qPrintable(helper.output());
     EXPECT_FALSE(Preferences().contains(QStringLiteral("finderDesktop.record")));
     shot(QStringLiteral("4-after-crash"));
+}
+
+TEST_P(DesktopIconsTakeoverX11Test, AnUnreadableRecordStillGivesTheIconsTheirDefaultBack)
+{
+    {
+        FilePreferenceDomains domains;
+        Preferences defaults;
+        SystemTakeover takeover(domains, defaults,
+                                std::make_unique<SystemHostSettings>(m_services->bus()),
+                                HostDesktopSession::current(m_services->bus()));
+        takeover.fileManager().hide();
+        ASSERT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
+        // Then the record is garbage: the user's value is lost, and (Caja quits with its
+        // desktop off) nothing that runs now shows what was turned off.
+        defaults.set(QStringLiteral("finderDesktop.record"), QByteArray("{\"host\":[{\"back"));
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+    helper.setEnvironment(QStringLiteral("XDG_CURRENT_DESKTOP"), GetParam().desktop);
+    helper.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_TRUE(iconsBack()) << qPrintable(helper.output());
+    EXPECT_TRUE(
+        helper.output().contains(QStringLiteral("Restored the file manager's desktop icons")))
+        << qPrintable(helper.output());
+    EXPECT_FALSE(Preferences().contains(QStringLiteral("finderDesktop.record")));
+    shot(QStringLiteral("5-after-garbage"));
+}
+
+TEST_P(DesktopIconsTakeoverX11Test, AKillAtAnyMomentWhileTheIconsGoIsUndone)
+{
+    // The icons go off and come back as a killed run and its restore helper leave them, at
+    // moments a few seconds apart: the program still runs afterwards, and draws them.
+    if (QString::fromLatin1(GetParam().name) == QLatin1String("Xfce"))
+        GTEST_SKIP() << "xfdesktop 4.18 drops its bus name and its icons after a few such "
+                        "rounds (its own critical warning, the style back to unset): not mended";
+    for (const int afterMs : {0, 50, 300, 1000, 3000}) {
+        SCOPED_TRACE(afterMs);
+        {
+            FilePreferenceDomains domains;
+            Preferences defaults;
+            SystemTakeover takeover(domains, defaults,
+                                    std::make_unique<SystemHostSettings>(m_services->bus()),
+                                    HostDesktopSession::current(m_services->bus()));
+            takeover.fileManager().hide();
+            QTest::qWait(afterMs);
+        }
+        test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+        helper.start({QStringLiteral("--restore-after-crash")});
+        ASSERT_TRUE(helper.waitForExit());
+        ASSERT_TRUE(iconsBack()) << qPrintable(helper.output());
+        QTest::qWait(2000);
+        EXPECT_TRUE(iconsBack()) << "still there a moment later";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DesktopIconsTakeoverX11Test, ::testing::ValuesIn(kPrograms),

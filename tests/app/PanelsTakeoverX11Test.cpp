@@ -220,6 +220,34 @@ TEST_P(PanelsTakeoverX11Test, BrivelGivesThePanelBackWhenItQuitsAndAfterAKill)
     shot(QStringLiteral("3-after-kill"));
 }
 
+TEST_P(PanelsTakeoverX11Test, AfterAKillInAPlankSessionThisPanelIsHiddenBesideTheRecord)
+{
+    // A Brivel killed in a Plank session of this user left Plank's record; now it starts here
+    // and the user keeps the Brivel Dock: the panel that runs here goes too.
+    const QString plankMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
+    test::HostDesktopScreen::dconf({QStringLiteral("write"), plankMode, QStringLiteral("'auto'")});
+    SystemDockRecord plank;
+    plank.host = {HostSettingRecord{
+        {HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+         QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-mode")},
+        {true, QStringLiteral("'dodge-maximized'")}}};
+    FilePreferenceDomains domains;
+    Preferences defaults;
+    ASSERT_TRUE(SystemDockRecordStore(defaults).save(plank));
+    SystemTakeover takeover(domains, defaults,
+                            std::make_unique<SystemHostSettings>(m_services->bus()),
+                            HostDesktopSession::current(m_services->bus()));
+    ASSERT_TRUE(takeover.dock().hasRecordToGiveBack());
+    ASSERT_TRUE(takeover.dock().hide());
+    EXPECT_TRUE(panelHidden());
+    shot(QStringLiteral("4-beside-plank-record"));
+    takeover.dock().restore();
+    EXPECT_TRUE(panelBack());
+    EXPECT_EQ(test::HostDesktopScreen::dconf({QStringLiteral("read"), plankMode}),
+              QStringLiteral("'dodge-maximized'"));
+    test::HostDesktopScreen::dconf({QStringLiteral("reset"), plankMode});
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, PanelsTakeoverX11Test, ::testing::ValuesIn(kPanels),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -181,5 +181,46 @@ TEST_F(PcmanfmQtTakeoverX11Test, AsADaemonItStaysAndAnotherLoginsRecordLeavesItA
     EXPECT_EQ(desktopManagerEnabled(), QStringLiteral("false"));
 }
 
+TEST_F(PcmanfmQtTakeoverX11Test, ADaemonTheUserEndedMeanwhileIsNotStartedAgain)
+{
+    restartPcmanfm({QStringLiteral("--daemon-mode"), QStringLiteral("--desktop")});
+    std::unique_ptr<SystemTakeover> brivel = takeover();
+    brivel->fileManager().hide();
+    ASSERT_TRUE(desktopOff());
+    // The user quits it while Brivel runs; giving back is then done, and starts nothing.
+    test::HostDesktopServices::stop(m_pcmanfm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktopManagerEnabled().isEmpty(); }, 5000));
+    brivel->fileManager().restore();
+    EXPECT_FALSE(brivel->fileManager().isHiddenByBrivel());
+    QTest::qWait(1500); // room for a start, which must not come
+    EXPECT_EQ(desktopManagerEnabled(), QString());
+    EXPECT_FALSE(desktopShows());
+}
+
+TEST_F(PcmanfmQtTakeoverX11Test, InAnLxqtSessionAnUnreadableRecordStillBringsTheDesktopBack)
+{
+    HostDesktopSession lxqt = HostDesktopSession::current(m_services->bus());
+    lxqt.currentDesktops = {QStringLiteral("LXQt")};
+    {
+        SystemTakeover brivel(*m_domains, *m_defaults,
+                              std::make_unique<SystemHostSettings>(m_services->bus()), lxqt);
+        brivel.fileManager().hide();
+        ASSERT_TRUE(desktopOff());
+    }
+    // Not a daemon, it quit with its desktop; then the record is garbage.
+    m_defaults->set(QStringLiteral("finderDesktop.record"), QByteArray("{\"host\": [{"));
+    ASSERT_TRUE(m_defaults->synchronize());
+    lxqt = HostDesktopSession::current(m_services->bus());
+    lxqt.currentDesktops = {QStringLiteral("LXQt")};
+    SystemTakeover next(*m_domains, *m_defaults,
+                        std::make_unique<SystemHostSettings>(m_services->bus()), lxqt);
+    ASSERT_TRUE(next.fileManager().isHiddenByBrivel());
+    next.fileManager().restore();
+    EXPECT_FALSE(next.fileManager().isHiddenByBrivel());
+    EXPECT_TRUE(desktopOn()) << "started again, with LXQt's own profile";
+    EXPECT_TRUE(run(QStringLiteral("pgrep"), {QStringLiteral("-a"), QStringLiteral("pcmanfm-qt")})
+                    .contains(QStringLiteral("--profile=lxqt")));
+}
+
 } // namespace
 } // namespace brivel
