@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/instance/HomeInstanceLock.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "support/TestHome.h"
 
@@ -22,6 +23,25 @@ TEST_F(SingleInstanceLockTest, OnlyOneHolderAtATimeAndReleasedOnDestruction)
 
     first.reset();
     EXPECT_FALSE(QFile::exists(second.path()));
+    EXPECT_TRUE(second.tryLock());
+}
+
+TEST_F(SingleInstanceLockTest, OneHomeHasOneHolderWhateverItsRuntimeFolderAndNoneAfterItEnds)
+{
+    auto first = std::make_unique<HomeInstanceLock>();
+    EXPECT_TRUE(first->path().startsWith(m_home.dataHome()));
+    EXPECT_FALSE(first->isHeldElsewhere()) << "no file yet: nobody ever held it";
+    ASSERT_TRUE(first->tryLock());
+
+    // Another session's start opens the same file afresh: the lock is on the open file.
+    qputenv("XDG_RUNTIME_DIR", QByteArray("/nonexistent-runtime"));
+    HomeInstanceLock second;
+    EXPECT_TRUE(second.isHeldElsewhere());
+    EXPECT_FALSE(second.tryLock());
+
+    // Gone with its holder, whatever the file says.
+    first.reset();
+    EXPECT_FALSE(second.isHeldElsewhere());
     EXPECT_TRUE(second.tryLock());
 }
 
