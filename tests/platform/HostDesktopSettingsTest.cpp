@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/files/LocalPath.h"
 #include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/workspace/DesktopEntry.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <iostream>
 #include <tuple>
 
@@ -524,6 +527,23 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
                   "[PlankDockItemPreferences]\nLauncher=file://" + beta.toUtf8() + "\n");
         writeFile(launchers + QStringLiteral("c.dockitem"),
                   "[PlankDockItemPreferences]\nLauncher=file:///nowhere/gone.desktop\n");
+        // As Plank may write them: naming this computer as the URL's host, and an entry whose
+        // name is not UTF-8 by its bytes.
+        const QString gamma = applications + QStringLiteral("/brivel-gamma.desktop");
+        writeFile(gamma, "[Desktop Entry]\nType=Application\nName=Gamma\nExec=true\n");
+        writeFile(launchers + QStringLiteral("d.dockitem"),
+                  "[PlankDockItemPreferences]\nLauncher=file://localhost" + gamma.toUtf8() + "\n");
+        const QByteArray cafe = QFile::encodeName(applications) + "/caf\xE9.desktop";
+        {
+            QFile entry;
+            const int fd = ::open(cafe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_TRUE(entry.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+            entry.write("[Desktop Entry]\nType=Application\nName=Cafe\nExec=true\n");
+        }
+        writeFile(launchers + QStringLiteral("e.dockitem"),
+                  "[PlankDockItemPreferences]\nLauncher=file://" + QFile::encodeName(applications)
+                      + "/caf%E9.desktop\n");
         const QString dock = QStringLiteral("/net/launchpad/plank/docks/dock1/");
         dconfSet(dock + QStringLiteral("dock-items"),
                  QStringLiteral("['b.dockitem', 'c.dockitem']"));
@@ -533,8 +553,11 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
         const HostDesktopSession plank{{QStringLiteral("net.launchpad.plank")}, {}, {}};
         std::optional<HostDockLayout> layout = HostDesktop::dockLayout(plank, *m_settings);
         ASSERT_TRUE(layout.has_value());
-        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-beta.desktop"),
-                                              QStringLiteral("brivel-alpha.desktop")}));
+        EXPECT_EQ(paths(layout),
+                  (QStringList{QStringLiteral("brivel-beta.desktop"),
+                               QStringLiteral("brivel-alpha.desktop"),
+                               QStringLiteral("brivel-gamma.desktop"),
+                               LocalPath::fromNative(QByteArrayLiteral("caf\xE9.desktop"))}));
         EXPECT_EQ(layout->edge, QStringLiteral("right"));
         EXPECT_EQ(layout->iconSize, 64);
         EXPECT_EQ(layout->autohide, false);
@@ -544,6 +567,8 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
         EXPECT_EQ(HostDesktop::dockLayout(plank, *m_settings)->autohide, std::nullopt);
         run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"),
                                       QStringLiteral("/net/launchpad/plank/")});
+        // Qt's own removal of the session's home would not find a name that is not UTF-8.
+        ::unlink(cafe.constData());
     }
     {
         SCOPED_TRACE("GNOME's favourites with Dash to Dock's place, size and auto-hide");
