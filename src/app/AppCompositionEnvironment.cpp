@@ -53,6 +53,7 @@
 #include "onboarding/launch/LaunchSetup.h"
 #include "platform/camera/CameraCapture.h"
 #include "platform/notifications/SystemNotificationCenter.h"
+#include "widgets/NotifyingNoticePresenter.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "settings/window/SettingsView.h"
 #include "symbols/AppIconResolver.h"
@@ -241,6 +242,9 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
 
     // 15–18.
     env.notificationCenter = &host.keep(std::make_shared<SystemNotificationCenter>());
+    // The start shows no window of its own: a history set aside is told where the user looks.
+    themes.tellHistorySetAside(
+        host.keep(std::make_shared<NotifyingNoticePresenter>(*env.notificationCenter)));
     env.putMeInIt = AppComposition::makePutMeInIt(host, themes, *wishes.living,
                                                   &env.wishBar->model(), *core.extras.explainer);
     env.animationHotKey = AppComposition::makeGlobalHotKey(

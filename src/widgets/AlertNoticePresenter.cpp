@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/AlertNoticePresenter.h"
 
+#include "widgets/FrontMessageBox.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -11,14 +13,11 @@ void AlertNoticePresenter::present(const QString &message, const QString &inform
     QMessageBox box;
     box.setIcon(QMessageBox::Information);
     // Messages can carry file or world names: never let them be read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    box.setInformativeText(informativeText);
+    setPlainTexts(box, message, informativeText);
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.activateWindow();
-    box.exec();
+    // A notice often comes while another app is in front.
+    execInFront(box);
 }
 
 } // namespace brivel

@@ -89,4 +89,14 @@ bool execInFront(QMessageBox &box)
     return !quit.hasSeenQuit();
 }
 
+void showInFront(QMessageBox *box)
+{
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    reserveTitleWidth(*box);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
 } // namespace brivel

@@ -15,5 +15,8 @@ void setPlainTexts(QMessageBox &box, const QString &text, const QString &informa
 /// shows its title whole. Main thread. False when the app began to quit while the box was open:
 /// quitting ends the box's loop with the app's, and its caller must then do nothing more.
 bool execInFront(QMessageBox &box);
+/// Shows the box in front and returns at once: for a notice that must not hold up what the app
+/// is doing. The box deletes itself when closed. Main thread.
+void showInFront(QMessageBox *box);
 
 } // namespace brivel

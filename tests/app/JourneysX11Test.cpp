@@ -9,6 +9,7 @@
 #include "support/BrivelRunState.h"
 #include "support/FakeBrivelServices.h"
 #include "support/FakeHttpServer.h"
+#include "support/FakeNotificationServer.h"
 #include "support/LibraryPieces.h"
 #include "support/ScreenText.h"
 #include "support/TestHome.h"
@@ -1575,6 +1576,52 @@ TEST_F(JourneysX11Test, AWishOnAFullDiskSaysItsPaintingsCouldNotBeKept)
                 || QFile::exists(m_state.supportFolder() + QStringLiteral("/art/") + artID
                                  + QStringLiteral("/wallpaper.jpg")))
         << "the current world names paintings that were not kept: " << qPrintable(artID);
+}
+
+// A history of worlds cut short (a crash, a full disk) cannot be read: it is set aside and the
+// user is told at the start, where they look: among the desktop's notifications when a server
+// shows them, else on the screen.
+TEST_F(JourneysX11Test, AnUnreadableHistoryIsToldAtTheStart)
+{
+    setWelcomed();
+    signIn();
+    const auto damageHistory = [&] {
+        const QString themes = m_state.supportFolder() + QStringLiteral("/themes");
+        ASSERT_TRUE(QDir().mkpath(themes));
+        QFile history(themes + QStringLiteral("/history.json"));
+        ASSERT_TRUE(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        history.write(R"({"version": 1, "currentIndex": 0, "entries": [{"recipe": {"name": "Old)");
+    };
+    const QString notice = QStringLiteral("earlier worlds couldn");
+
+    // No notification server: the notice shows on the screen.
+    ASSERT_NO_FATAL_FAILURE(damageHistory());
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    xcb_window_t box = XCB_NONE;
+    ASSERT_TRUE(within(
+        24000,
+        [&] { return (box = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE; }))
+        << "nothing shows the notice: " << qPrintable(m_app->output());
+    QTest::qWait(500); // drawn
+    const QImage told = shot(QStringLiteral("notice-on-screen")).copy(m_x11.rootGeometry(box));
+    EXPECT_TRUE(test::ScreenText::find(told, notice))
+        << qPrintable(test::ScreenText::texts(told).join(u'|'));
+    m_app->terminate();
+    ASSERT_TRUE(m_app->waitForExit(stepTimeoutMs));
+
+    // With one, the notice is among its notifications.
+    ASSERT_NO_FATAL_FAILURE(damageHistory());
+    test::FakeNotificationServer notifications;
+    ASSERT_TRUE(notifications.registerOn(QDBusConnection::sessionBus()));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    const auto notified = [&] {
+        return std::any_of(notifications.notified.cbegin(), notifications.notified.cend(),
+                           [&](const QVariantList &arguments) {
+                               return arguments.value(3).toString().contains(notice);
+                           });
+    };
+    EXPECT_TRUE(within(24000, notified)) << qPrintable(m_app->output());
+    test::FakeNotificationServer::unregisterFrom(QDBusConnection::sessionBus());
 }
 
 TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQuit)

@@ -55,10 +55,8 @@ TEST_F(ThemeControllerTest, AHistoryThatCouldNotBeReadIsToldOnceWithWhereItIsKep
 {
     test::writeFile(m_historyPath, "{\"version\": 1, \"entries\": [");
     NoticesSeen notices;
-    engine().setNotices(&notices);
-    engine().setNotices(&notices);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.notices.isEmpty(); }));
-    QTest::qWait(20); // room for a second notice, which must not come
+    engine().tellHistorySetAside(notices);
+    engine().tellHistorySetAside(notices);
     ASSERT_EQ(notices.notices.size(), 1);
     EXPECT_EQ(notices.notices.first().first,
               QStringLiteral("Your earlier worlds couldn’t be read"));
@@ -69,8 +67,7 @@ TEST_F(ThemeControllerTest, AHistoryThatCouldNotBeReadIsToldOnceWithWhereItIsKep
     // A history that reads is told nothing.
     m_engine.reset();
     NoticesSeen later;
-    engine().setNotices(&later);
-    QTest::qWait(20); // room for a notice, which must not come
+    engine().tellHistorySetAside(later);
     EXPECT_TRUE(later.notices.isEmpty());
 }
 

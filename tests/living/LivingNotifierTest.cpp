@@ -4,39 +4,15 @@
 #include "platform/notifications/SystemNotificationCenter.h"
 
 #include "support/Await.h"
+#include "support/FakeNotificationServer.h"
 #include "support/PrivateSessionBus.h"
 
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace brivel::test {
 namespace {
-
-// The notification server of a desktop, as far as the app talks to it.
-class FakeNotificationServer final : public QDBusVirtualObject
-{
-public:
-    QString introspect(const QString &) const override { return {}; }
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        if (message.member() == QStringLiteral("GetServerInformation")) {
-            connection.send(message.createReply({QStringLiteral("fake"), QStringLiteral("test"),
-                                                 QStringLiteral("1"), QStringLiteral("1.2")}));
-            return true;
-        }
-        if (message.member() == QStringLiteral("Notify")) {
-            notified.append(message.arguments());
-            connection.send(message.createReply(QVariantList{1u}));
-            return true;
-        }
-        return false;
-    }
-
-    QList<QVariantList> notified;
-};
 
 TEST(LivingNotifier, TellsOnlyWhileTheAppIsInactive)
 {
@@ -63,9 +39,7 @@ TEST(SystemNotificationCenter, GrantedWhenAServerAnswersUnknownWithout)
 
     QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
     FakeNotificationServer server;
-    ASSERT_TRUE(
-        serverBus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &server));
-    ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    ASSERT_TRUE(server.registerOn(serverBus));
     EXPECT_EQ(await(center.permissionStatus()), PermissionStatus::Granted);
 
     center.post(QStringLiteral("Title"), QStringLiteral("Body"));
@@ -74,7 +48,7 @@ TEST(SystemNotificationCenter, GrantedWhenAServerAnswersUnknownWithout)
     ASSERT_EQ(arguments.size(), 8);
     EXPECT_EQ(arguments.at(3).toString(), QStringLiteral("Title"));
     EXPECT_EQ(arguments.at(4).toString(), QStringLiteral("Body"));
-    serverBus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+    FakeNotificationServer::unregisterFrom(serverBus);
 }
 
 } // namespace

@@ -125,21 +125,17 @@ ThemeController::ThemeController(ThemeHistoryStore store, FontCatalog fonts,
 
 ThemeController::~ThemeController() = default;
 
-void ThemeController::setNotices(NoticePresenting *notices)
+void ThemeController::tellHistorySetAside(NoticePresenting &notices)
 {
-    m_notices = notices;
     const std::optional<QString> &kept = m_store.setAsidePath();
-    if (!m_notices || !kept || m_toldHistorySetAside)
+    if (!kept || m_toldHistorySetAside)
         return;
     m_toldHistorySetAside = true;
     const QFileInfo file(*kept);
-    QTimer::singleShot(0, this, [this, file] {
-        if (m_notices)
-            m_notices->present(QStringLiteral("Your earlier worlds couldn’t be read"),
-                               QStringLiteral("Brivel started a new history of worlds. The one it "
-                                              "couldn’t read is kept as “%1” in %2.")
-                                   .arg(file.fileName(), file.absolutePath()));
-    });
+    notices.present(QStringLiteral("Your earlier worlds couldn’t be read"),
+                    QStringLiteral("Brivel started a new history of worlds. The one it couldn’t "
+                                   "read is kept as “%1” in %2.")
+                        .arg(file.fileName(), file.absolutePath()));
 }
 
 void ThemeController::setHistory(const ThemeHistory &history)

@@ -276,9 +276,11 @@ public:
     void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
     const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
     void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
-    /// The first presenter set also tells the user, once, when the stored history could not be
-    /// read and was kept aside (on the next turn of the event loop).
-    void setNotices(NoticePresenting *notices);
+    /// Tells the user of what went wrong with what they asked for.
+    void setNotices(NoticePresenting *notices) { m_notices = notices; }
+    /// Tells the user, once, that the stored history could not be read and was kept aside, when
+    /// it was; `notices` must reach the user wherever they look (the start shows no window).
+    void tellHistorySetAside(NoticePresenting &notices);
     /// How the models are reached, for the words of a painting that failed for want of access;
     /// none: the account's words.
     void setModelAccess(std::shared_ptr<const ModelAccess> access)
