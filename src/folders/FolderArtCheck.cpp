@@ -168,7 +168,13 @@ private:
     std::map<int, GreyMap> m_maps;
 };
 
-bool isInsideMaps(const QImage &painting, WallpaperMaps &maps)
+bool artCheckStopped(const std::atomic<bool> *stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+bool isInsideMaps(const QImage &painting, WallpaperMaps &maps,
+                  const std::atomic<bool> *stop = nullptr)
 {
     if (painting.isNull() || maps.size().isEmpty())
         return false;
@@ -181,7 +187,7 @@ bool isInsideMaps(const QImage &painting, WallpaperMaps &maps)
         }))
         return false;
     std::optional<Thumbnail> fine; // made at the first promising scale
-    for (double scale = kFirstScale; scale <= 1.0; scale *= kScaleStep) {
+    for (double scale = kFirstScale; scale <= 1.0 && !artCheckStopped(stop); scale *= kScaleStep) {
         const int width = int(std::floor(kCoarseTemplateWidth / scale));
         const int height = int(
             std::floor(double(width) * maps.size().height() / maps.size().width()));
@@ -315,14 +321,14 @@ std::optional<Thumbnail> print(const QImage &painting)
 }
 
 QSet<int> foreignPaintings(const QList<QImage> &paintings, const std::optional<QImage> &wallpaper,
-                           const QList<Thumbnail> &otherPrints)
+                           const QList<Thumbnail> &otherPrints, const std::atomic<bool> *stop)
 {
     std::optional<WallpaperMaps> maps;
     if (wallpaper && !wallpaper->isNull())
         maps.emplace(*wallpaper);
     QSet<int> foreign;
-    for (int i = 0; i < paintings.size(); ++i) {
-        if (maps && isInsideMaps(paintings.at(i), *maps)) {
+    for (int i = 0; i < paintings.size() && !artCheckStopped(stop); ++i) {
+        if (maps && isInsideMaps(paintings.at(i), *maps, stop)) {
             foreign.insert(i);
             continue;
         }

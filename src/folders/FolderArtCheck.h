@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSet>
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -67,9 +68,12 @@ bool isInside(const QImage &painting, const QImage &wallpaper);
 /// paintings of different worlds; none for an empty or null picture.
 std::optional<Thumbnail> print(const QImage &painting);
 /// The indexes of the paintings that are not the world's own: inside `wallpaper` (when given),
-/// or correlating 0.97 or more with one of `otherPrints` of exactly the same size.
+/// or correlating 0.97 or more with one of `otherPrints` of exactly the same size. When `stop`
+/// is given and turns true, the search ends within one step and answers only what it found so
+/// far (the app is quitting, say).
 QSet<int> foreignPaintings(const QList<QImage> &paintings, const std::optional<QImage> &wallpaper,
-                           const QList<Thumbnail> &otherPrints);
+                           const QList<Thumbnail> &otherPrints,
+                           const std::atomic<bool> *stop = nullptr);
 
 } // namespace FolderArtCheck
 

@@ -65,6 +65,7 @@ SceneFolderCoordinator::SceneFolderCoordinator(SceneVignetteStore store,
 
 SceneFolderCoordinator::~SceneFolderCoordinator()
 {
+    m_artChecksStop->store(true);
     for (const TaskHandle<void> &retry : std::as_const(m_retryTasks))
         retry.cancel();
     m_growthTask.cancel();
@@ -846,24 +847,24 @@ QCoro::Task<> SceneFolderCoordinator::runArtCheckTask(QString recipeID, QList<QI
     // the future is a named local.
     QFuture<ArtCheckResult> checking = QtConcurrent::run(
         [store = m_store, recipeID, images = std::move(images), wallpaper = std::move(wallpaper),
-         otherPrints = std::move(otherPrints),
-         count] { return runArtCheck(store, recipeID, images, wallpaper, otherPrints, count); });
+         otherPrints = std::move(otherPrints), count, stop = m_artChecksStop] {
+            return runArtCheck(store, recipeID, images, wallpaper, otherPrints, count, stop.get());
+        });
     const ArtCheckResult result = co_await checking;
     if (!self)
         co_return;
     self->finishArtCheck(recipeID, result);
 }
 
-ArtCheckResult
-SceneFolderCoordinator::runArtCheck(const std::optional<SceneVignetteStore> &store,
-                                    const QString &recipeID, const QList<QImage> &images,
-                                    const std::optional<QImage> &wallpaper,
-                                    const QList<FolderArtCheck::Thumbnail> &otherPrints, int count)
+ArtCheckResult SceneFolderCoordinator::runArtCheck(
+    const std::optional<SceneVignetteStore> &store, const QString &recipeID,
+    const QList<QImage> &images, const std::optional<QImage> &wallpaper,
+    const QList<FolderArtCheck::Thumbnail> &otherPrints, int count, const std::atomic<bool> *stop)
 {
     const std::optional<SceneVignetteRecord> record = store ? store->record(recipeID)
                                                             : std::nullopt;
     ArtCheckResult result;
-    result.found = FolderArtCheck::foreignPaintings(images, wallpaper, otherPrints);
+    result.found = FolderArtCheck::foreignPaintings(images, wallpaper, otherPrints, stop);
     result.verdict.count = count;
     result.verdict.rejected = result.found;
     if (record && record->setAside) {

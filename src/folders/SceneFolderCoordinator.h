@@ -322,11 +322,12 @@ public:
     /// The body of a check, run off the main thread on copies: the paintings not the world's own
     /// (inside its wallpaper or repeating `otherPrints`) plus the record's set-aside indexes, and
     /// the prints of the paintings. An unreadable record sets nothing aside.
+    /// A check whose `stop` turns true ends within a step, its verdict incomplete.
     static ArtCheckResult runArtCheck(const std::optional<SceneVignetteStore> &store,
                                       const QString &recipeID, const QList<QImage> &images,
                                       const std::optional<QImage> &wallpaper,
                                       const QList<FolderArtCheck::Thumbnail> &otherPrints,
-                                      int count);
+                                      int count, const std::atomic<bool> *stop = nullptr);
 
 Q_SIGNALS:
     void paintingRecipeIDsChanged();
@@ -388,6 +389,9 @@ private:
     GrowthBudget m_growthBudget;
     QMap<QString, FolderArtVerdict> m_artChecks;
     QSet<QString> m_artChecksInProgress;
+    // Turned on when the coordinator goes: a check still running would hold up the app's quit,
+    // which waits for every worker.
+    std::shared_ptr<std::atomic<bool>> m_artChecksStop = std::make_shared<std::atomic<bool>>(false);
     int m_artRevision = 0;
     QMap<QString, TaskHandle<void>> m_retryTasks;
     std::chrono::milliseconds m_retryPause{120000};

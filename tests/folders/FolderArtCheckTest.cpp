@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,18 @@ TEST(GrowthBudget, CountsPaintingsAndStrikes)
     EXPECT_EQ(budget.allowance(-3, u"x"_s), 0);
 }
 
+// Quitting waits for every worker: a check cut short stops at once and answers only what it
+// found before, here nothing, though the first painting is a piece of the wallpaper.
+TEST(FolderArtCheck, AStoppedSearchEndsWithWhatItFoundSoFar)
+{
+    const QImage wallpaper = artCheckWallpaper(1200, 150);
+    const QImage piece = wallpaper.scaled(384, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::atomic<bool> stop = false;
+    EXPECT_EQ(FolderArtCheck::foreignPaintings({piece}, wallpaper, {}, &stop), QSet<int>{0});
+    stop = true;
+    EXPECT_EQ(FolderArtCheck::foreignPaintings({piece}, wallpaper, {}, &stop), QSet<int>{});
+}
+
 using ArtCheckCoordinator = SceneFolderCoordinator;
 
 class FolderArtCheckCoordinatorTest : public test::TestHomeTest
@@ -217,6 +230,23 @@ TEST_F(FolderArtCheckCoordinatorTest, SetsAsideThePaintingsThatAreNotTheWorldsOw
                   m_other, {test::vignettePainting(384), test::vignettePainting(384, true)})),
               QSet<int>{0});
     EXPECT_EQ(m_coordinator.artRevision(), 2);
+}
+
+// A check of many paintings, running when the coordinator goes (the app quits), ends with it:
+// the workers the quit waits for are soon free, where the whole check would take many seconds.
+TEST_F(FolderArtCheckCoordinatorTest, ACheckRunningWhenTheCoordinatorGoesEndsWithIt)
+{
+    auto coordinator = std::make_unique<SceneFolderCoordinator>(m_store, nullptr, nullptr, nullptr);
+    const QImage wallpaper = artCheckWallpaper(1920, 1200);
+    coordinator->setWallpaperProvider(
+        [wallpaper](const QString &) -> std::optional<QImage> { return wallpaper; });
+    QList<QImage> paintings;
+    for (int i = 0; i < 400; ++i)
+        paintings.append(artCheckWallpaper(96, 96, quint32(100 + i)));
+    coordinator->artRejections(artSet(m_world, paintings));
+    ASSERT_EQ(coordinator->artChecksInProgress(), QSet<QString>{m_world});
+    coordinator.reset();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(2000));
 }
 
 TEST_F(FolderArtCheckCoordinatorTest, NoVerdictWithoutWallpaperAndNoRevisionWithoutRejections)
