@@ -41,9 +41,11 @@
 #include "symbols/AppIconResolver.h"
 #include "symbols/AppSymbolStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 namespace brivel {
 
@@ -206,6 +208,17 @@ DockComposition::DockComposition(const Shared &shared)
         // A launch that fails is told as the desktop tells a file that cannot be opened.
         made->callbacks().onOpenFailed = [parts](const QString &name, const QString &reason) {
             parts->notices.present(QStringLiteral("Can’t open “%1”").arg(name), reason);
+        };
+        // Told as a wish whose paintings could not be kept is, once the drop or the menu that
+        // changed the Dock has ended.
+        made->callbacks().onPinsNotSaved = [parts](const QString &reason) {
+            QTimer::singleShot(0, QCoreApplication::instance(), [parts, reason] {
+                parts->notices.present(
+                    QStringLiteral("The Dock couldn’t be saved"),
+                    QStringLiteral("This computer couldn’t keep the change to the Dock (%1): it "
+                                   "shows until Brivel quits.")
+                        .arg(reason));
+            });
         };
         if (ThemeController *themes = parts->shared.themes) {
             const QPointer<ThemeController> weakThemes = themes;

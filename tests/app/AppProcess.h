@@ -94,6 +94,7 @@ public:
         m_output += QString::fromUtf8(m_process.readAll());
         return m_output;
     }
+    qint64 processId() const { return m_process.processId(); }
     void terminate() { ::kill(pid_t(m_process.processId()), SIGTERM); }
     void killHard() { ::kill(pid_t(m_process.processId()), SIGKILL); }
     bool waitForExit(int timeoutMs = 20000) { return m_process.waitForFinished(timeoutMs); }

@@ -300,6 +300,48 @@ protected:
             << qPrintable(m_app->output());
     }
 
+    /// Starts the app on a disk of its own of `bytes`: a tmpfs mounted over the home, holding a
+    /// copy of it as it is now, in a mount namespace of the app's own. False where this machine
+    /// gives a process no such namespace. inAppsView() reaches the app's files.
+    bool startAppOnOwnDisk(qint64 bytes)
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty()
+            || QProcess::execute(unshare, {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+            return false;
+        const QString disk = m_home.root() + QStringLiteral("/own-disk");
+        if (!QDir().mkpath(disk))
+            return false;
+        m_app.emplace("xcb", test::AppProcess::Run::Ordinary);
+        m_app->startProgram(
+            unshare,
+            {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" && cp -a \"$0/.\" \"$1/\" "
+                            "&& mount --bind \"$1\" \"$0\" && exec \"$3\""),
+             m_home.home(), disk, QString::number(bytes), test::AppProcess::executable()});
+        return QTest::qWaitFor([&] { return m_app->isRunning(); }, 10000)
+               && m_app->waitForOutput(QStringLiteral("Starting"));
+    }
+
+    /// `path` as the app sees it, in its own mount namespace.
+    QString inAppsView(const QString &path) const
+    {
+        return QStringLiteral("/proc/%1/root").arg(m_app->processId()) + path;
+    }
+
+    /// Fills the app's own disk to the last byte.
+    void fillAppsDisk()
+    {
+        QFile filler(inAppsView(m_home.home() + QStringLiteral("/filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly)) << qPrintable(filler.errorString());
+        const QByteArray block(64 * 1024, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        QByteArray byte(1, 'x');
+        while (filler.write(byte) == 1 && filler.flush()) {
+        }
+    }
+
     /// A second `brivel` with `arguments`, as a person or the browser starts it: it hands them to
     /// the running app and ends at once.
     void startAgain(const QStringList &arguments = {})
@@ -1622,6 +1664,46 @@ TEST_F(JourneysX11Test, AnUnreadableHistoryIsToldAtTheStart)
     };
     EXPECT_TRUE(within(24000, notified)) << qPrintable(m_app->output());
     test::FakeNotificationServer::unregisterFrom(QDBusConnection::sessionBus());
+}
+
+// A disk that is full when the user pins a folder in the Dock: the pin shows, and the user is
+// told it could not be kept.
+TEST_F(JourneysX11Test, APinOnAFullDiskIsToldItCouldNotBeKept)
+{
+    setWelcomed();
+    signIn();
+    if (!startAppOnOwnDisk(64 * 1024 * 1024))
+        GTEST_SKIP() << "no mount namespace of its own for the app here";
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
+    QImage screen;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return paintingProblem(screen, screen.rect()).isEmpty() && iconPixels(screen) > 200;
+    })) << "the desktop does not show";
+    QTest::qWait(2000); // the start's own writes done
+    ASSERT_NO_FATAL_FAILURE(fillAppsDisk());
+
+    // The Desktop's folder dragged onto the Dock, past its tiles (the first world's few tiles
+    // stand in the middle).
+    screen = shot(QStringLiteral("full"));
+    const std::optional<QPoint> folderIcon = firstDesktopIcon(screen);
+    const std::optional<QRect> dock = dockFrame();
+    ASSERT_TRUE(folderIcon && dock);
+    m_input.pressAt(*folderIcon);
+    m_input.glideTo(QPoint((dock->center().x() * 3 + dock->right()) / 4, dock->center().y()));
+    m_input.release();
+    ASSERT_TRUE(m_app->waitForOutput(QStringLiteral("Could not save the dock")))
+        << qPrintable(m_app->output());
+    xcb_window_t box = XCB_NONE;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return (box = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+    })) << "the user is not told";
+    QTest::qWait(500); // drawn
+    const QImage told = shot(QStringLiteral("pin-not-kept")).copy(m_x11.rootGeometry(box));
+    EXPECT_TRUE(test::ScreenText::find(told, QStringLiteral("Dock couldn"))
+                && test::ScreenText::find(told, QStringLiteral("No space left")))
+        << qPrintable(test::ScreenText::texts(told).join(u'|'));
 }
 
 TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQuit)

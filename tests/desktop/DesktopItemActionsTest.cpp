@@ -344,6 +344,19 @@ TEST_F(DesktopItemActionsTest, ADroppedFileIsImportedAndPlacedNearestTheDropPoin
     EXPECT_TRUE(saved.contains("Report.pdf")) << saved.constData();
 
     EXPECT_FALSE(actions->handleDrop({}, itemActionsTestGrid(), point));
+
+    // A drop that cannot be brought in is told, with why; the one that could is placed.
+    const QString kept = m_home.home() + QStringLiteral("/Kept.txt");
+    test::writeFile(kept, "kept");
+    EXPECT_TRUE(
+        actions->handleDrop({QUrl::fromLocalFile(m_home.home() + QStringLiteral("/Gone.pdf")),
+                             QUrl::fromLocalFile(kept)},
+                            itemActionsTestGrid(), point));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.notices.isEmpty(); }));
+    EXPECT_EQ(notices.notices, (QList<std::pair<QString, QString>>{
+                                   {QStringLiteral("Couldn’t bring “Gone.pdf” to the Desktop"),
+                                    QStringLiteral("The item couldn’t be found")}}));
+    EXPECT_FALSE(storedUrl(QStringLiteral("Kept.txt")).isEmpty());
 }
 
 TEST_F(DesktopItemActionsTest, ADesktopIconDroppedElsewhereOnlyMoves)

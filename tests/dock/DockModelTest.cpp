@@ -25,9 +25,9 @@ protected:
 
     QString dockFile() const { return rig.store.filePath(); }
     /// The pins "dock.json" holds now, read by a fresh store.
-    std::optional<DockPinList> storedPins() const
+    std::optional<DockPinList> storedPins(const QString &file = {}) const
     {
-        DockPinStore reader(dockFile());
+        DockPinStore reader(file.isEmpty() ? dockFile() : file);
         return reader.load().pins;
     }
 
@@ -143,7 +143,7 @@ TEST_F(DockModelTest, UpdatePinsWritesOnlyADifferentList)
     EXPECT_EQ(storedPins(), more);
 }
 
-TEST_F(DockModelTest, AFailedSaveIsLoggedAndKeepsThePinsInMemory)
+TEST_F(DockModelTest, AFailedSaveIsLoggedToldOnceAndKeepsThePinsInMemory)
 {
     // The store's folder is a plain file, so it cannot be created.
     QFile blocker(m_home.root() + QStringLiteral("/blocked"));
@@ -155,11 +155,29 @@ TEST_F(DockModelTest, AFailedSaveIsLoggedAndKeepsThePinsInMemory)
     auto model = std::make_unique<DockModel>(DockPinList{}, DockOrientation::Bottom,
                                              std::move(deps));
 
+    QStringList told;
+    model->callbacks().onPinsNotSaved = [&](const QString &reason) { told.append(reason); };
+
     test::LogCapture log;
     const DockPinList pins{{dockRigAppPin(QStringLiteral("/apps/a.desktop"))}, {}};
     model->updatePins(pins);
     EXPECT_EQ(model->pins(), pins);
     EXPECT_TRUE(log.contains(QStringLiteral("Could not save the dock: "), QStringLiteral("Dock")));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_FALSE(told.first().isEmpty());
+
+    // Told once while saves keep failing, and again once one has succeeded in between.
+    const DockPinList more = pins.inserting(dockRigFolderPin(QStringLiteral("/home/u/Work")));
+    model->updatePins(more);
+    EXPECT_EQ(told.size(), 1);
+    ASSERT_TRUE(blocker.remove());
+    model->updatePins(pins);
+    EXPECT_EQ(storedPins(blockedStore.filePath()), pins);
+    ASSERT_TRUE(QDir(blocker.fileName()).removeRecursively());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    model->updatePins(more);
+    EXPECT_EQ(told.size(), 2);
 }
 
 TEST_F(DockModelTest, MovingAnUnpinnedRunningAppPinsItFirst)

@@ -269,15 +269,27 @@ QCoro::Task<> DesktopItemActions::importDropped(QList<QUrl> urls, DesktopGridLay
     if (!self)
         co_return;
     QStringList names;
+    QList<const DesktopImportOutcome *> failed;
     for (const DesktopImportOutcome &outcome : outcomes) {
         if (outcome.kind == DesktopImportOutcome::Kind::Moved
             || outcome.kind == DesktopImportOutcome::Kind::Copied)
             names.append(LocalPath::fileName(outcome.destination));
+        else if (outcome.kind == DesktopImportOutcome::Kind::Failed)
+            failed.append(&outcome);
     }
     // The layout keeps a slot by name, so a file the store has not read yet lands there.
     if (!names.isEmpty())
         placeNames(names, grid, point);
     co_await m_store->refresh();
+    // What could not be brought (a full disk, say) is told, once what could is in place.
+    if (!self || failed.isEmpty() || !m_notices)
+        co_return;
+    m_notices->present(
+        failed.size() == 1
+            ? QStringLiteral("Couldn’t bring “%1” to the Desktop")
+                  .arg(LocalPath::fileName(failed.first()->source))
+            : QStringLiteral("Couldn’t bring %1 items to the Desktop").arg(failed.size()),
+        failed.first()->message);
 }
 
 std::optional<PaintedImage> DesktopItemActions::dragImage(const QList<QUrl> &urls)

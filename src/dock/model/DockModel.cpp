@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brivel {
 
@@ -181,8 +182,14 @@ void DockModel::updatePins(const DockPinList &pins)
     Q_EMIT changed();
 
     QString error;
-    if (!m_deps.store->save(m_pins, &error))
-        qCCritical(lcDock).noquote() << QStringLiteral("Could not save the dock: %1").arg(error);
+    if (m_deps.store->save(m_pins, &error)) {
+        m_toldPinsNotSaved = false;
+        return;
+    }
+    qCCritical(lcDock).noquote() << QStringLiteral("Could not save the dock: %1").arg(error);
+    // Once while saves keep failing: every later change to the Dock would say it again.
+    if (!std::exchange(m_toldPinsNotSaved, true) && m_callbacks.onPinsNotSaved)
+        m_callbacks.onPinsNotSaved(error);
 }
 
 void DockModel::refreshMinimizedWindows()

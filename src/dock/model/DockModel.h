@@ -107,6 +107,9 @@ public:
         std::function<void(const QList<MinimizedWindow> &)> onMinimizedChange;
         /// An app that could not be started from its tile: its name and why not (GIO's words).
         std::function<void(const QString &name, const QString &reason)> onOpenFailed;
+        /// The pins could not be saved (a full disk, say): why, in the store's words. The Dock
+        /// keeps showing them until the app quits. Called once until a save succeeds again.
+        std::function<void(const QString &reason)> onPinsNotSaved;
         /// A library piece dropped on a tile that takes a painted object: the drop, the
         /// object's key and the tile's label; whether the drop was taken.
         std::function<bool(const LibraryDrop &, const QString &key, const QString &label)>
@@ -280,6 +283,7 @@ private:
     std::shared_ptr<ItemTrashing> m_trasher;
     QHash<QString, QRectF> m_tileFrames;
     DockPinList m_pins;
+    bool m_toldPinsNotSaved = false;
     QList<MinimizedWindow> m_minimized;
     std::optional<QString> m_dropHighlightID;
     DockOrientation m_orientation;
