@@ -226,6 +226,27 @@ TEST_F(DockLightCoordinatorTest, RepeatedApplyDuringAReadReadsOnceMore)
     EXPECT_FALSE(coordinator->worlds().contains(kOtherCoordWorld));
 }
 
+// Every world's lit, unlit and bloom pictures take megabytes: once the current world is read the
+// others are let go, and read again when asked for.
+TEST_F(DockLightCoordinatorTest, OnlyTheCurrentWorldsPicturesAreKeptOnceItIsRead)
+{
+    QString current = kOtherCoordWorld;
+    coordinator->currentWorld = [&current] { return std::optional<QString>(current); };
+    coordinator->worldLights(kOtherCoordWorld);
+    coordinator->worldLights(kCoordWorld); // a world being staged, read while another shows
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->worlds().size() == 2; }, 5000));
+
+    current = kCoordWorld; // shown: its read lets the other go
+    coordinator->worldApplied(kCoordWorld);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator->isLoading(kCoordWorld); }, 5000));
+    EXPECT_EQ(coordinator->worlds().keys(), QStringList{kCoordWorld});
+
+    EXPECT_FALSE(coordinator->worldLights(kOtherCoordWorld)); // asked again: read again
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return coordinator->worlds().contains(kOtherCoordWorld); }, 5000));
+    EXPECT_TRUE(coordinator->worlds().contains(kCoordWorld));
+}
+
 TEST_F(DockLightCoordinatorTest, APairInFlightIsNotPaintedTwiceAndTheLoadLogsOnce)
 {
     planLights({{QStringLiteral("a"), {QStringLiteral("candle"), {}}},

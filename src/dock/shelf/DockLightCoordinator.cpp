@@ -288,6 +288,8 @@ QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self
         co_return;
     self->m_worlds.insert(world, lights);
     self->m_loading.remove(world);
+    if (self->currentWorld && self->currentWorld() == world)
+        self->forgetWorldsBesides(world);
     Q_EMIT self->worldsChanged();
     Q_EMIT self->changed();
     if (!self)
@@ -299,6 +301,22 @@ QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self
     self->applySchedule(world, self->now());
     if (self)
         self->paintMissingPairs(lights.paintedLit, world);
+}
+
+void DockLightCoordinator::forgetWorldsBesides(const QString &shown)
+{
+    // Each world's pictures take megabytes; one shown earlier is read again should it come back.
+    // A world being read or painted for stays, as its task will look for it.
+    for (auto it = m_worlds.begin(); it != m_worlds.end();) {
+        const QString prefix = flightKey(it.key(), QString());
+        const bool painting = std::any_of(
+            m_painting.cbegin(), m_painting.cend(),
+            [&](const QString &key) { return key.startsWith(prefix); });
+        if (it.key() == shown || m_loading.contains(it.key()) || painting)
+            ++it;
+        else
+            it = m_worlds.erase(it);
+    }
 }
 
 void DockLightCoordinator::worldApplied(const QString &world)

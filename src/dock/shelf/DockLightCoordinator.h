@@ -23,7 +23,7 @@ class Clock;
 class DockLightSettings;
 class Sleeper;
 
-/// The Dock lights of every world shown since launch: which painted objects are lights, their
+/// The Dock lights of the worlds being shown: which painted objects are lights, their
 /// stored lit and unlit pictures, the painting of missing pairs (once each), the user's on/off
 /// choice and the sunset schedule that switches the shown world's lights by itself. Reads of a
 /// world, picture reads and saves run on worker threads with copies of the store; every field
@@ -96,7 +96,8 @@ public:
     QStringList pairedLightKeys(const QString &world) const;
     /// True when at least one of `pairedLightKeys` is stored as on.
     bool areLightsOn(const QString &world) const;
-    /// Reads the world again when it is loaded or being read; nothing otherwise.
+    /// Reads the world again when it is loaded or being read; nothing otherwise. Once the
+    /// current world (`currentWorld`) is read, the other worlds' pictures are let go.
     void worldApplied(const QString &world);
     /// The loaded lights; none (and the load started) when the world is not loaded.
     std::optional<WorldLights> worldLights(const QString &world) const;
@@ -140,6 +141,8 @@ private:
                                    DockLight light, bool showsOff);
     static QCoro::Task<> runSchedule(QPointer<DockLightCoordinator> self, CancelToken token);
     void finishPainting(const QString &key, const QString &world);
+    /// Drops every loaded world but `shown` and those being read or painted for.
+    void forgetWorldsBesides(const QString &shown);
     void giveNotice(const QString &key, const QString &world, const QString &text);
     std::optional<SunSchedule::Location> scheduleLocation() const;
     QDateTime now() const;
