@@ -2,8 +2,11 @@
 #include "widgets/DockPanel.h"
 
 #include "platform/x11/X11WindowType.h"
+#include "widgets/WindowTranslucency.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include <algorithm>
@@ -21,7 +24,11 @@ DockPanel::DockPanel(QWidget *parent)
     // lists and to tools that find windows by name.
     setWindowTitle(QStringLiteral("Brivel Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // See-through where a compositing manager blends it; else an opaque window shaped to what
+    // it draws, whose few edge pixels that are partly clear blend with black, as a window with
+    // an alpha channel shows them there.
+    WindowTranslucency::follow(*this,
+                               [this](bool composited) { Q_EMIT compositingChanged(composited); });
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -67,6 +74,13 @@ void DockPanel::setShape(const QRegion &shape)
     setMask(onWindow);
     if (!added.isEmpty())
         update(added);
+}
+
+void DockPanel::paintEvent(QPaintEvent *event)
+{
+    // Opaque, the panel lays black under its content: its children paint no background.
+    if (!testAttribute(Qt::WA_TranslucentBackground))
+        QPainter(this).fillRect(event->rect(), Qt::black);
 }
 
 bool DockPanel::isShownAt(const QPoint &globalPosition)

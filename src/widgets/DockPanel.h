@@ -8,12 +8,13 @@
 
 namespace brivel {
 
-/// A borderless, translucent top-level panel for the Dock, its stacks and its fan: it never
+/// A borderless top-level panel for the Dock, its stacks and its fan: it never
 /// takes the keyboard focus and clicks on it never activate the app. On X11 it is a dock
 /// window (`_NET_WM_WINDOW_TYPE_DOCK`) on every desktop, out of task bars and pagers, so the
 /// window manager places it exactly where asked (also over panels or off the visible area)
 /// and keeps it above ordinary windows. Its role, level and strut are written before every
-/// show. Main thread.
+/// show. It is see-through only while a compositing manager runs (`WindowTranslucency`); its
+/// owner shapes it to what it draws without one. Main thread.
 class DockPanel : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,14 @@ public:
 
     /// Whether a shown panel (the Dock, a stack, the fan) covers `globalPosition`.
     static bool isShownAt(const QPoint &globalPosition);
+
+Q_SIGNALS:
+    /// A compositing manager started (true) or stopped: the panel's native window was made
+    /// anew, see-through or opaque, and what it draws wants another shape.
+    void compositingChanged(bool composited);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyRole();

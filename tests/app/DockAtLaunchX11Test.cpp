@@ -6,16 +6,21 @@
 #include "support/X11OtherClient.h"
 #include "support/X11TestServer.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 namespace brivel {
@@ -97,11 +102,17 @@ protected:
         return paths;
     }
 
-    QImage screenshot() const
+    /// The screen read through the root window, as screenshot tools read it; kept as `name`
+    /// when screenshots are asked for.
+    static QImage screenshot(const QString &name = QStringLiteral("dock-at-launch"))
     {
         QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty())
-            image.save(QString::fromLocal8Bit(folder) + QStringLiteral("/dock-at-launch.png"));
+        if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty()) {
+            const QString compositor = qEnvironmentVariable("BRIVEL_COMPOSITOR");
+            image.save(QStringLiteral("%1/%2%3.png")
+                           .arg(QString::fromLocal8Bit(folder), name,
+                                compositor.isEmpty() ? QString() : QLatin1Char('-') + compositor));
+        }
         return image;
     }
 
@@ -126,6 +137,19 @@ protected:
         if (count < 16)
             return std::nullopt;
         return QPoint(int(sumX / count), int(sumY / count));
+    }
+
+    /// The black points of every second row and column of `area`.
+    static int blackPoints(const QImage &image, const QRect &area)
+    {
+        int black = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2) {
+            for (int x = area.left(); x <= area.right(); x += 2) {
+                const QColor colour = image.pixelColor(x, y);
+                black += colour.red() < 8 && colour.green() < 8 && colour.blue() < 8;
+            }
+        }
+        return black;
     }
 
     static int colourDistance(QColor a, QColor b)
@@ -216,6 +240,126 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
     app.terminate();
     ASSERT_TRUE(app.waitForExit());
     EXPECT_EQ(app.exitCode(), 0);
+}
+
+TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesThePointerOnlyThere)
+{
+    test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    app.start({QStringLiteral("--launched-as-login-item")});
+    ASSERT_TRUE(app.waitForOutput(QStringLiteral("Brivel Dock is on"))) << qPrintable(app.output());
+    xcb_window_t window = XCB_NONE;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (window = m_server.largestViewableClientOfType("_NET_WM_WINDOW_TYPE_DOCK"))
+                   != XCB_NONE;
+        },
+        10000))
+        << qPrintable(app.output());
+    const QRect dock = m_server.rootGeometry(window);
+    QImage shot;
+    std::optional<QPoint> red;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = screenshot();
+            return (red = centreOf(shot, dock, Qt::red)).has_value()
+                   && centreOf(shot, dock, Qt::blue).has_value();
+        },
+        10000))
+        << "the app tiles are on screen";
+    QTest::qWait(1000); // the slide in ends
+
+    // Only a compositing manager blends a window with an alpha channel; without one its clear
+    // pixels would read back black through the root window, as screenshot tools read it.
+    const bool composited = m_server.selectionOwner("_NET_WM_CM_S0") != XCB_NONE;
+    EXPECT_EQ(m_server.depth(window), composited ? 32 : 24);
+
+    // The red tile's square, and the room above the tiles where nothing is drawn at rest.
+    int redTop = red->y();
+    while (redTop > dock.top()
+           && colourDistance(shot.pixelColor(red->x(), redTop - 1), Qt::red) < 24)
+        --redTop;
+    int redRight = red->x();
+    while (redRight < dock.right()
+           && colourDistance(shot.pixelColor(redRight + 1, red->y()), Qt::red) < 24)
+        ++redRight;
+    const int side = 2 * (red->y() - redTop);
+    ASSERT_GT(side, 16);
+    const QRect room(dock.left(), dock.top(), dock.width(),
+                     std::max(0, redTop - side / 2 - dock.top()));
+    ASSERT_GT(room.height(), 8) << "the Dock's window keeps room above its tiles";
+    shot = screenshot(QStringLiteral("dock-room"));
+    EXPECT_EQ(blackPoints(shot, room), 0) << "the room above the Dock's tiles reads back black";
+
+    // A click there reaches the window below, not the Dock.
+    const xcb_window_t dockTopLevel = m_server.topLevelOf(window);
+    test::X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(room.center().x(), room.top() + 4);
+    QTest::qWait(200);
+    EXPECT_NE(m_server.topLevelUnderPointer(), dockTopLevel)
+        << "the Dock's clear room takes the pointer";
+    pointer.movePointer(red->x(), red->y());
+    QTest::qWait(200);
+    EXPECT_EQ(m_server.topLevelUnderPointer(), dockTopLevel) << "the Dock's tile does not";
+    pointer.movePointer(dock.left() + 2, dock.top() - 40);
+    QTest::qWait(1200); // the label goes, and the tile settles
+
+    // A badge that comes up after the Dock was shaped stands over the tile's corner, out of its
+    // square, and shows there too.
+    const QRect corner(redRight - side / 4, redTop - side / 8, side / 2, side / 8);
+    const QImage before = screenshot().copy(corner);
+    QDBusMessage update = QDBusMessage::createSignal(
+        QStringLiteral("/com/canonical/unity/launcherentry/1"),
+        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    update << QStringLiteral("application://red.desktop")
+           << QVariantMap{{QStringLiteral("count"), qint64(1)},
+                          {QStringLiteral("count-visible"), true}};
+    ASSERT_TRUE(QDBusConnection::sessionBus().send(update));
+    int changed = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage after = screenshot(QStringLiteral("dock-badge")).copy(corner);
+            changed = 0;
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x)
+                    changed += colourDistance(after.pixelColor(x, y), before.pixelColor(x, y)) > 60;
+            }
+            return changed >= corner.width() / 4;
+        },
+        10000))
+        << "the badge does not show above the tile's square: " << changed << " pixels changed";
+    if (HasFailure())
+        std::cerr << "The app's log:\n" << qPrintable(app.output()) << std::endl;
+
+    // A compositing manager that starts later makes the Dock see-through; one that stops makes
+    // it opaque again, and what it does not draw never shows black meanwhile.
+    const QString picom = QStandardPaths::findExecutable(QStringLiteral("picom"));
+    if (!composited && !picom.isEmpty()) {
+        QProcess compositor;
+        compositor.start(picom, {QStringLiteral("--config"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("--backend"), QStringLiteral("xrender")});
+        const auto dockDepth = [&] {
+            window = m_server.largestViewableClientOfType("_NET_WM_WINDOW_TYPE_DOCK");
+            return window == XCB_NONE ? 0 : m_server.depth(window);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dockDepth() == 32; }, 10000))
+            << "the Dock stays opaque under a compositor that started later";
+        compositor.terminate();
+        compositor.waitForFinished(5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dockDepth() == 24; }, 10000))
+            << "the Dock stays see-through after the compositor stopped";
+        QTest::qWait(1000);
+        shot = screenshot(QStringLiteral("dock-after-compositor"));
+        EXPECT_TRUE(centreOf(shot, dock, Qt::red).has_value()) << "the Dock shows again";
+        EXPECT_EQ(m_server.rootGeometry(window), dock);
+        EXPECT_EQ(blackPoints(shot, room), 0) << "the room above the Dock's tiles reads back black";
+    }
+
+    app.terminate();
+    ASSERT_TRUE(app.waitForExit());
+    EXPECT_EQ(app.exitCode(), 0);
+    if (HasFailure())
+        std::cerr << "The app's log:\n" << qPrintable(app.output()) << std::endl;
 }
 
 } // namespace

@@ -237,17 +237,65 @@ public:
     /// ("_NET_WM_WINDOW_TYPE_DOCK"), in root coordinates; none when there is none.
     std::optional<QRect> largestViewableWindowOfType(const char *type)
     {
-        std::optional<QRect> best;
+        const xcb_window_t window = largestViewableClientOfType(type);
+        return window == XCB_NONE ? std::nullopt : std::optional<QRect>(rootGeometry(window));
+    }
+
+    /// The client window `largestViewableWindowOfType` measures; XCB_NONE when there is none.
+    xcb_window_t largestViewableClientOfType(const char *type)
+    {
+        xcb_window_t best = XCB_NONE;
+        qint64 bestArea = -1;
         const xcb_atom_t wanted = atom(type);
         for (xcb_window_t window : clientList()) {
             const auto types = property(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
             if (std::find(types.begin(), types.end(), wanted) == types.end() || !isViewable(window))
                 continue;
             const QRect frame = rootGeometry(window);
-            if (!best || frame.width() * frame.height() > best->width() * best->height())
-                best = frame;
+            if (qint64(frame.width()) * frame.height() > bestArea) {
+                best = window;
+                bestArea = qint64(frame.width()) * frame.height();
+            }
         }
         return best;
+    }
+
+    /// The depth of `window`'s pixels: 32 for a window with an alpha channel, 24 for an opaque
+    /// one; 0 when it is gone.
+    int depth(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+            m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const int depth = geometry ? geometry->depth : 0;
+        std::free(geometry);
+        return depth;
+    }
+
+    /// The child of the root (a window manager's frame, or a window none frames) that holds
+    /// `window`; `window` itself when it is one, XCB_NONE when it is gone.
+    xcb_window_t topLevelOf(xcb_window_t window)
+    {
+        while (window != XCB_NONE) {
+            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(
+                m_connection, xcb_query_tree(m_connection, window), nullptr);
+            const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_NONE);
+            std::free(tree);
+            if (parent == m_root || parent == XCB_NONE)
+                return tree ? window : xcb_window_t(XCB_NONE);
+            window = parent;
+        }
+        return XCB_NONE;
+    }
+
+    /// The child of the root the pointer is over now, as the X server sees it: the window that
+    /// takes a click there (its input shape counts); XCB_NONE over the bare root.
+    xcb_window_t topLevelUnderPointer()
+    {
+        xcb_query_pointer_reply_t *pointer = xcb_query_pointer_reply(
+            m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+        const xcb_window_t child = pointer ? pointer->child : xcb_window_t(XCB_NONE);
+        std::free(pointer);
+        return child;
     }
 
     bool isManaged(xcb_window_t window)

@@ -100,7 +100,8 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     const QSizeF size = view.layout().size;
     // Without a compositor the clear margin and corners would show black: the panel then
     // keeps to the backdrop's shape.
-    const QRegion shape = X11FloatingPanel::lacksCompositor() ? view.backdropRegion() : QRegion();
+    const QRegion backdrop = view.backdropRegion();
+    const QRegion shape = X11FloatingPanel::lacksCompositor() ? backdrop : QRegion();
 
     m_panel = new DockPanel;
     m_panel->setLevel(DockWindowLevel::Dock);
@@ -121,6 +122,12 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
     canvas->resize(pixels);
     m_panel->setShape(shape);
+    // A compositing manager that stops while the stack is open leaves its panel opaque.
+    DockPanel *panel = m_panel;
+    connect(panel, &DockPanel::compositingChanged, panel, [panel, backdrop](bool composited) {
+        if (!composited)
+            panel->setShape(backdrop);
+    });
     const QRectF frame = DockStackController::panelFrame(size, request.anchor, request.orientation,
                                                          0.1 * request.metrics.tileSize,
                                                          stackScreenFrames());

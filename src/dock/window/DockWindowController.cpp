@@ -98,7 +98,11 @@ void DockWindowController::on()
     // The panel is as large as the Dock can grow; it shows and takes the pointer only where the
     // Dock draws now. A Dock drawn nowhere (faded out) keeps its last shape: a window shaped to
     // nothing would no longer be exposed, and so never painted back.
+    // Without a compositor the shadows cannot blend and the shape keeps to the solid parts; the
+    // panel tells when a compositing manager starts or stops.
     m_hosting->rootView()->setRegionIncludesShadows(!X11FloatingPanel::lacksCompositor());
+    connect(m_panel.get(), &DockPanel::compositingChanged, m_hosting->rootView(),
+            &DockRootView::setRegionIncludesShadows);
     connect(
         m_hosting->rootView(), &DockRootView::drawnRegionChanged, m_panel.get(),
         [this, root = QPointer(m_hosting->rootView())](const QRegion &region) {

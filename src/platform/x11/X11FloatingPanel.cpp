@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/x11/X11FloatingPanel.h"
 
+#include "platform/x11/X11CompositorWatch.h"
 #include "platform/x11/X11Properties_p.h"
 
 #include <QWindow>
@@ -63,19 +64,7 @@ bool activate(QWindow &window, quint32 timestamp)
 
 bool lacksCompositor()
 {
-    xcb_connection_t *connection = x11props::qtConnection();
-    if (!connection)
-        return false;
-    // Monitors of one desktop are outputs of X screen 0 (RandR); separate X screens per monitor
-    // are not supported.
-    const xcb_atom_t selection = x11props::atom(connection, "_NET_WM_CM_S0");
-    if (selection == XCB_ATOM_NONE)
-        return true;
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const bool owned = reply && reply->owner != XCB_NONE;
-    std::free(reply);
-    return !owned;
+    return x11props::qtConnection() && !X11CompositorWatch::instance().isRunning();
 }
 
 } // namespace brivel::X11FloatingPanel

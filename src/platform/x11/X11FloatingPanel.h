@@ -22,7 +22,8 @@ bool keepOnAllDesktopsOutOfTaskbar(QWindow &window);
 bool activate(QWindow &window, quint32 timestamp);
 
 /// True when the app runs on X11 and no compositing manager holds the screen's `_NET_WM_CM_Sn`
-/// selection: translucent window areas then show black, not what lies beneath.
+/// selection (`X11CompositorWatch`): translucent window areas then show black, not what lies
+/// beneath.
 bool lacksCompositor();
 
 } // namespace X11FloatingPanel
