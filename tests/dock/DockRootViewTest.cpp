@@ -318,6 +318,41 @@ TEST_F(DockRootViewTest, WithoutACompositorTheShapeAboveTheShelfKeepsToWhatIsDra
     }
 }
 
+// A badge that comes up after the Dock was shaped stands out of its tile's square, above the
+// shelf: without a compositor the shape must take it in whole, not keep the tile's old outline.
+TEST_F(DockRootViewTest, WithoutACompositorABadgeThatComesUpLaterIsShapedWhole)
+{
+    DockBadgeBoard board;
+    model->setBadges(&board);
+    view->refresh();
+    view->setRegionIncludesShadows(false);
+    view->show();
+    const auto paint = [this] {
+        view->repaint();
+        QCoreApplication::processEvents();
+    };
+    paint();
+    board.setBadges({{cell(1).tile.path.value_or(QString()), DockBadge{QStringLiteral("1")}}});
+    QCoreApplication::processEvents();
+    paint();
+
+    const QImage image = grab(1);
+    const QRegion region = view->drawnRegion();
+    const QRectF square = cell(1).frame();
+    int badgeAbove = 0;
+    int opaqueOutside = 0;
+    for (int y = 0; y < int(square.top()); ++y) {
+        for (int x = 0; x < view->width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) <= 230)
+                continue;
+            badgeAbove += x > square.center().x();
+            opaqueOutside += !region.contains(QPoint(x, y));
+        }
+    }
+    ASSERT_GT(badgeAbove, 0) << "the badge stands out of the tile's square";
+    EXPECT_EQ(opaqueOutside, 0) << "the badge is cut by the shape";
+}
+
 /// The share of the device pixels of the rows above `bottom` (points) outside `skip` that
 /// either picture draws where `image` strays from `reference`: a channel more than 24 outside
 /// the range of the reference's 3 × 3 pixels around it, so that an edge drawn a fraction of a

@@ -341,18 +341,17 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
                                   QHash<QString, QRegion> *shapes)
 {
     QRegion region;
-    const QRect shelf = m_layout.shelf.toAlignedRect();
     for (const FrameTile &tile : tiles) {
         const DockTileView &view = tile.view;
-        const QRectF bounds = m_regionIncludesShadows ? view.paintedBounds(tile.rect)
-                                                      : view.iconBounds(tile.rect);
-        // Without a compositor a tile rising above the shelf (magnified, lifted, bouncing) is
-        // shaped to its own pixels; its square's clear corners would show black.
+        const QRectF bounds = view.paintedBounds(tile.rect);
+        // Without a compositor a tile that may draw past the shelf (magnified, lifted, bouncing,
+        // or an object or a badge standing out of its square) is shaped to its own pixels, all
+        // of them: its square's clear corners would show black, and a shape of its square alone
+        // would cut what stands out of it.
         if (m_regionIncludesShadows || m_layout.shelf.contains(bounds)) {
             region += bounds.toAlignedRect();
         } else {
             const QRect shaped = bounds.toAlignedRect();
-            region += shaped & shelf;
             // A tile's pixels are found again only when it changed since it was drawn.
             const auto before = m_drawnTiles.constFind(tile.key);
             const QRegion shape = isDrawnAsIs(tile) && before->shape
@@ -738,6 +737,19 @@ QRegion DockRootView::tileShape(const PaintTarget &target, const QString &key,
 void DockRootView::forgetContentRasters()
 {
     m_contentRasters.clear();
+    // A tile's outline changes with what it draws: an object painted after the tile was
+    // shaped, a badge that came up, stands out of the old one.
+    for (DrawnTile &drawn : m_drawnTiles)
+        drawn.shape.reset();
+}
+
+void DockRootView::setRegionIncludesShadows(bool includes)
+{
+    if (m_regionIncludesShadows == includes)
+        return;
+    m_regionIncludesShadows = includes;
+    forgetContentRasters();
+    requestFullFrame();
 }
 
 void DockRootView::paintEvent(QPaintEvent *event)

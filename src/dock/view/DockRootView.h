@@ -122,7 +122,8 @@ public:
     const QRegion &drawnRegion() const { return m_drawnRegion; }
     /// Whether the drawn region takes in the soft and translucent parts; on by default. Without
     /// a compositor they cannot blend with what lies below and would show as dark seams.
-    void setRegionIncludesShadows(bool includes) { m_regionIncludesShadows = includes; }
+    /// A change draws the whole Dock again and tells its new region.
+    void setRegionIncludesShadows(bool includes);
 
     /// The pointer moved to `point` (widget coordinates) with no button down; also what a mouse
     /// move event does. Exposed for the benchmark.
@@ -268,7 +269,8 @@ private:
     /// The pixels at least half opaque that `paintTile` draws inside `area` (points).
     QRegion tileShape(const PaintTarget &target, const QString &key, const DockTileView &view,
                       const QRectF &rect, const QRect &area);
-    /// Drops the pictures of the tiles' content: what they show changed.
+    /// Drops the pictures of the tiles' content and the shapes found of them: what they show
+    /// changed (a painted object, a badge, a light).
     void forgetContentRasters();
 
     /// Brings the lights' behaviours in line with the spots of this frame's tiles and reads
