@@ -245,6 +245,9 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
 TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesThePointerOnlyThere)
 {
     test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    // With BRIVEL_TEST_APP_SCALE the app draws at that scale.
+    if (const QString scale = qEnvironmentVariable("BRIVEL_TEST_APP_SCALE"); !scale.isEmpty())
+        app.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), scale);
     app.start({QStringLiteral("--launched-as-login-item")});
     ASSERT_TRUE(app.waitForOutput(QStringLiteral("Brivel Dock is on"))) << qPrintable(app.output());
     xcb_window_t window = XCB_NONE;
