@@ -56,9 +56,11 @@ void DockEdgeWindow::dragEnterEvent(QDragEnterEvent *event)
     event->ignore();
 }
 
-void DockEdgeWindow::paintEvent(QPaintEvent *)
+void DockEdgeWindow::paintEvent(QPaintEvent *event)
 {
-    // Nothing: the zone is invisible (fully transparent where a compositor runs).
+    // Nothing of its own: the zone is invisible where a compositor runs, and a thin strip of the
+    // panel's black without one.
+    DockPanel::paintEvent(event);
 }
 
 } // namespace brivel
