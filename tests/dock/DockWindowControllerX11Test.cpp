@@ -138,6 +138,14 @@ TEST_F(DockWindowControllerX11Test, AStickyDockAtTheBottomEdgeReservingItsInset)
     auto controller = makeController();
     controller->on();
     DockPanel &panel = *controller->panel();
+    // See-through only under a compositing manager; opaque without one, and then shaped from
+    // its first show: its whole rectangle would show black until the Dock's first frame.
+    const bool composited = m_server.selectionOwner("_NET_WM_CM_S0") != XCB_NONE;
+    EXPECT_EQ(panel.testAttribute(Qt::WA_TranslucentBackground), composited);
+    if (!composited) {
+        EXPECT_FALSE(panel.mask().isEmpty());
+        EXPECT_NE(panel.mask(), QRegion(panel.rect()));
+    }
     ASSERT_TRUE(waitViewable(panel));
     const xcb_window_t id = idOf(panel);
     EXPECT_EQ(m_server.property(id, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),

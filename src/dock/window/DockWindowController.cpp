@@ -621,8 +621,15 @@ bool DockWindowController::isPanelVisible() const
 
 void DockWindowController::orderPanelIn()
 {
-    if (m_panel && !m_isPlacing)
-        m_panel->show();
+    if (!m_panel || m_isPlacing)
+        return;
+    // Opaque and not yet shaped, the panel would show its whole rectangle black until the
+    // Dock's first drawn region comes (later on a busy machine, and not before the slide in
+    // reaches the window): it starts with the row's frame, where the Dock comes to rest.
+    if (m_panel->mask().isEmpty() && !m_panel->testAttribute(Qt::WA_TranslucentBackground)
+        && !m_presentation.shelfFrame.isEmpty())
+        m_panel->setShape(m_presentation.shelfFrame.toAlignedRect());
+    m_panel->show();
 }
 
 void DockWindowController::orderPanelOut()
