@@ -259,6 +259,11 @@ TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesTheP
         10000))
         << qPrintable(app.output());
     const QRect dock = m_server.rootGeometry(window);
+    // The pointer away from the Dock, where an earlier test may have left it: no tile's name
+    // stands in the room above the tiles.
+    test::X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(dock.center().x(), dock.top() / 2);
     QImage shot;
     std::optional<QPoint> red;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -295,8 +300,6 @@ TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesTheP
 
     // A click there reaches the window below, not the Dock.
     const xcb_window_t dockTopLevel = m_server.topLevelOf(window);
-    test::X11OtherClient pointer;
-    ASSERT_TRUE(pointer.isOpen());
     pointer.movePointer(room.center().x(), room.top() + 4);
     QTest::qWait(200);
     EXPECT_NE(m_server.topLevelUnderPointer(), dockTopLevel)
