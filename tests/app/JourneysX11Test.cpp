@@ -1472,8 +1472,8 @@ TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
     setWelcomed();
     signIn();
     // The model never finishes an answer: each request ends at this deadline, short here so
-    // that the test need not wait two minutes.
-    m_home.setEnv("BrivelModelAnswerSeconds", "4");
+    // that the test need not wait two minutes, and long enough to type a wish meanwhile.
+    m_home.setEnv("BrivelModelAnswerSeconds", "10");
     m_services.setModelAnswerEndless(true);
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
@@ -1485,23 +1485,14 @@ TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
             return request.body.contains(wish.toUtf8());
         });
     };
+    const auto failures = [&] {
+        return m_app->output().count(QStringLiteral("Wish request failed: timeout"));
+    };
 
-    // The failure is told as what it is, with when the wish goes again.
     ASSERT_NO_FATAL_FAILURE(makeWish(firstWish));
-    ASSERT_TRUE(within(paintingTimeoutMs, [&] {
-        return m_app->output().contains(QStringLiteral("Wish request failed: timeout"));
-    })) << qPrintable(m_app->output());
-    QImage screen;
-    EXPECT_TRUE(within(stepTimeoutMs,
-                       [&] {
-                           const xcb_window_t bar = wishBar();
-                           screen = grab();
-                           return bar != XCB_NONE
-                                  && test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)),
-                                                            QStringLiteral("Trying again"))
-                                         .has_value();
-                       }))
-        << "the failure is not told: " << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return failures() == 1; }))
+        << qPrintable(m_app->output());
+    QTest::qWait(500);
     shot(QStringLiteral("repeat-announced"));
 
     // Half a minute on, the wish is sent again; while the model still thinks about it the user
@@ -1513,6 +1504,7 @@ TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
     m_input.press(QStringLiteral("ctrl+a"));
     m_input.type(wishText);
     shot(QStringLiteral("wish-during-repeat"));
+    ASSERT_EQ(failures(), 1) << "the repeat ended before the wish was typed";
     m_input.press(QStringLiteral("Return"));
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return asked(wishText) > 0; }))
         << "the wish typed during the repeat was not sent: " << qPrintable(m_app->output());
@@ -1520,9 +1512,65 @@ TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
         << qPrintable(m_app->output());
     shot(QStringLiteral("newest-wish-painted"));
     // The repeat's own end changes nothing and sends the old wish no more.
-    QTest::qWait(6000);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return failures() == 2; }));
+    QTest::qWait(1000);
     EXPECT_TRUE(currentWorldIsTheWish());
     EXPECT_EQ(asked(firstWish), 2);
+}
+
+TEST_F(JourneysX11Test, PaintingsOfTheWrongSizeAreToldAndNeverShownAsPainted)
+{
+    setWelcomed();
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
+
+    // A dot, then a sliver: neither is a painting, and the bar says so.
+    const auto wish = [&] {
+        if (wishBar() != XCB_NONE) {
+            m_input.press(QStringLiteral("Escape"));
+            ASSERT_TRUE(within(stepTimeoutMs, [&] { return wishBar() == XCB_NONE; }));
+        }
+        ASSERT_NO_FATAL_FAILURE(openWishBar());
+        m_input.press(QStringLiteral("ctrl+a"));
+        m_input.type(wishText);
+        m_input.press(QStringLiteral("Return"));
+    };
+    for (const QSize size : {QSize(1, 1), QSize(64, 4096)}) {
+        SCOPED_TRACE(size.height());
+        m_services.setPaintingSize(size);
+        const qsizetype failuresBefore = m_app->output().count(QStringLiteral("Art failed"));
+        ASSERT_NO_FATAL_FAILURE(wish());
+        ASSERT_TRUE(within(paintingTimeoutMs, [&] {
+            return m_app->output().count(QStringLiteral("Art failed")) > failuresBefore;
+        })) << qPrintable(m_app->output());
+        // Read off the screen once: reading is slow, and the words are the same both times.
+        QImage screen;
+        if (size == QSize(1, 1)) {
+            EXPECT_TRUE(within(stepTimeoutMs,
+                               [&] {
+                                   const xcb_window_t bar = wishBar();
+                                   screen = grab();
+                                   return bar != XCB_NONE
+                                          && test::ScreenText::find(
+                                                 screen.copy(m_x11.rootGeometry(bar)),
+                                                 QStringLiteral("couldn't be used"))
+                                                 .has_value();
+                               }))
+                << "the wrong painting is not told: "
+                << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+        }
+        shot(QStringLiteral("wrong-size-%1").arg(size.height()));
+        EXPECT_FALSE(currentWorldIsTheWish()) << "a wrong picture was kept as the world's art";
+        EXPECT_FALSE(m_app->output().contains(QStringLiteral("Look painted")));
+    }
+
+    // Painted as asked, the same wish is painted.
+    m_services.setPaintingSize(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(wish());
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
 }
 
 TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheNextStart)

@@ -52,7 +52,7 @@ public:
                            icons = iconSheetPicture().toBase64(), delay = m_modelDelay,
                            paintingDelay = m_paintingDelay, endless = m_endlessModel,
                            huge = m_hugeModel, objects = m_paintsObjects,
-                           starters = m_offersStarters,
+                           starters = m_offersStarters, wrongSize = m_paintingSize,
                            startersAt = server.url(QStringLiteral("/starters/")).toString()](
                               const FakeHttpServer::Request &request) {
             if (*starters) {
@@ -63,6 +63,8 @@ public:
             std::optional<FakeHttpServer::Response> painted;
             if (*objects)
                 painted = objectsAnswer(request);
+            if (*wrongSize && request.path.contains(QLatin1String("/v1/images/")))
+                painted = answer(request, plainPicture(**wrongSize).toBase64());
             FakeHttpServer::Response response =
                 painted ? *painted
                 : request.body.contains(iconSheetSize)
@@ -94,6 +96,9 @@ public:
     void setPaintingsNoisy(bool noisy) { *m_noisyPaintings = noisy; }
     /// From now on the model's answers come after 48 MB of blanks, larger than any answer is.
     void setModelAnswerHuge(bool huge) { *m_hugeModel = huge; }
+    /// From now on every painting comes back at `size` whatever was asked (none: as asked), as
+    /// a painter that gets it wrong would send it.
+    void setPaintingSize(std::optional<QSize> size) { *m_paintingSize = size; }
     /// From now on the model designs an object for each Dock app and the painter paints them,
     /// each on a sheet's cell over a transparent ground, as real ones do.
     void setPaintsObjects(bool paints) { *m_paintsObjects = paints; }
@@ -170,6 +175,17 @@ public:
         dock.shelfColor = *ThemeColor::initHex(shelfColor.name());
         recipe.dock = dock;
         return recipe;
+    }
+
+    /// A picture of `size` in one dark colour.
+    static QByteArray plainPicture(QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0x10, 0x10, 0x10));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
     }
 
     /// A picture of the wallpaper's proportions of random pixels.
@@ -462,6 +478,7 @@ private:
     std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_paintsObjects = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_offersStarters = std::make_shared<bool>(false);
+    std::shared_ptr<std::optional<QSize>> m_paintingSize = std::make_shared<std::optional<QSize>>();
 };
 
 } // namespace brivel::test
