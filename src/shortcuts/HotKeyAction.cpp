@@ -13,7 +13,7 @@ const QString kSettingsHint = QStringLiteral(
 
 HotKeyAction HotKeyAction::wishBar()
 {
-    return {QStringLiteral("the zuda rur"),
+    return {QStringLiteral("the Zuda Rur"),
             {5, kControlOption, QStringLiteral("G")},
             QStringLiteral("wishBar.hotKey"),
             1,

@@ -352,7 +352,7 @@ TEST_F(RegistrarTest, MapsEachGrabOutcomeToAResultAndALogLine)
     } cases[] = {
         {{Outcome::Grabbed, 0},
          HotKeyRegistrationResult::registered(),
-         "Registered Ctrl+Alt+G for the zuda rur"},
+         "Registered Ctrl+Alt+G for the Zuda Rur"},
         {{Outcome::HeldElsewhere, 0},
          HotKeyRegistrationResult::inUseByAnotherApp(),
          "Ctrl+Alt+G is already registered by another app"},

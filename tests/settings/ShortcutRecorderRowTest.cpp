@@ -20,7 +20,7 @@ const HotKeyShortcut kRecorderDefault{5, HotKeyShortcut::controlKey | HotKeyShor
                                       QStringLiteral("G")};
 const QString kRecordingPrompt = QStringLiteral("Press keys… (Esc to cancel)");
 
-// A window holding a text field (which has the focus) and the zuda rur's row.
+// A window holding a text field (which has the focus) and the Zuda Rur's row.
 class ShortcutRecorderRowTest : public test::SettingsWindowTestBase
 {
 protected:

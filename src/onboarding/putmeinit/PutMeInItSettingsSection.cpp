@@ -23,7 +23,7 @@ PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controll
 
     m_group->addRow(makeSettingsSecondaryText(
         QStringLiteral(
-            "Paint yourself into a world: turn on the person button in the zuda rur "
+            "Paint yourself into a world: turn on the person button in the Zuda Rur "
             "before you wish. Your photo stays on this computer and goes, only with that "
             "wish, to paint you in."),
         QStringLiteral("about"), this));

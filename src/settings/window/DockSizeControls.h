@@ -21,7 +21,7 @@ class GlobalHotKey;
 /// "Badges", "Hop for attention", "Clean shelf" and the presets "Showcase", "Large Objects" and
 /// "Match System Dock". Every control shows the settings' value as it is now and writes through
 /// their operations; a control that makes no sense in the current state is disabled. The help of
-/// "Show Brivel in Dock" names the zuda rur's shortcut in force (`wishBarHotKey`, the default
+/// "Show Brivel in Dock" names the Zuda Rur's shortcut in force (`wishBarHotKey`, the default
 /// when null). The settings and the hot key must outlive the rows. Main thread.
 class DockSizeControls final : public QWidget
 {

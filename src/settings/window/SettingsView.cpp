@@ -261,7 +261,7 @@ void SettingsView::buildDesktop()
     m_pillPicker->setObjectName(QStringLiteral("pillMode"));
     for (const auto &[mode, raw] : EnumRawValues<WishPillMode>::values)
         m_pillPicker->addItem(wishPillModeMenuTitle(mode), QString::fromLatin1(raw));
-    group->addRow(QStringLiteral("Show rare zida"), m_pillPicker);
+    group->addRow(QStringLiteral("Show Rare Zida"), m_pillPicker);
     onSettingsPick<WishPillMode>(m_pillPicker, this,
                                  [this](WishPillMode mode) { m_in.pill->setMode(mode); });
     connect(m_in.pill, &WishPillSettings::modeChanged, this, &SettingsView::syncDesktop);
