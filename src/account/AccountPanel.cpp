@@ -6,6 +6,7 @@
 #include "account/RoundedFillPanel.h"
 #include "widgets/PlainTextLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -174,6 +175,7 @@ void AccountPanel::buildEmailSent(QWidget *page)
     connect(m_signInButton, &QPushButton::clicked, this, &AccountPanel::onVerifyCode);
     connect(m_resendButton, &QPushButton::clicked, this, &AccountPanel::onResend);
     connect(m_anotherEmailButton, &QPushButton::clicked, this, [this] {
+        m_stepAsked = true;
         if (m_account)
             m_account->signOut();
     });
@@ -234,6 +236,8 @@ void AccountPanel::sync()
         return;
     const AccountController::Phase &phase = m_account->phase();
     const bool working = m_account->isWorking();
+    // Read before a page hides: the page that held the focus may be on its way out.
+    const bool focusHere = isAncestorOf(QApplication::focusWidget());
 
     m_signedOutPage->setVisible(phase.kind == AccountController::Phase::Kind::signedOut);
     m_sendButton->setEnabled(!m_emailField->text().isEmpty() && !working
@@ -274,6 +278,16 @@ void AccountPanel::sync()
     if (signedIn)
         m_signedInText->setText(QStringLiteral("Signed in as %1").arg(phase.email));
 
+    // The page that held the focus (its button disabled while the step ran) is gone: the next
+    // step's field takes it, so a code or an address typed next goes where it belongs.
+    if (std::exchange(m_shownPhase, phase.kind) != phase.kind
+        && (std::exchange(m_stepAsked, false) || focusHere)) {
+        if (sent)
+            m_codeField->setFocus(Qt::OtherFocusReason);
+        else if (phase.kind == AccountController::Phase::Kind::signedOut)
+            m_emailField->setFocus(Qt::OtherFocusReason);
+    }
+
     m_busy->setVisible(working);
     const std::optional<QString> &message = m_account->message();
     m_message->setVisible(message.has_value());
@@ -310,6 +324,7 @@ void AccountPanel::showEvent(QShowEvent *event)
 
 void AccountPanel::onSendLink()
 {
+    m_stepAsked = true;
     if (m_account)
         m_account->sendSignInLink(m_emailField->text());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "account/AccountController.h"
 #include "account/ClaimedWorld.h"
 
 #include <QPointer>
@@ -16,8 +17,6 @@ class QPushButton;
 class QTimer;
 
 namespace brivel {
-
-class AccountController;
 
 /// The home window's sign-in panel: shows the controller's phase, busy state and message and
 /// starts its operations; it owns no account logic and no error texts of its own.
@@ -84,6 +83,9 @@ private:
     QPushButton *m_signOutButton = nullptr;
     std::optional<ClaimedWorld> m_shownWorld; // the world the card was drawn for
 
+    // The phase the pages last showed: the focus moves to a new step's field only on a change.
+    AccountController::Phase::Kind m_shownPhase = AccountController::Phase::Kind::signedOut;
+    bool m_stepAsked = false; // the user asked for the next step here
     QProgressBar *m_busy = nullptr;
     QLabel *m_message = nullptr;
     bool m_shownBefore = false;

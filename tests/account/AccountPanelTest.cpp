@@ -197,6 +197,34 @@ TEST_F(AccountPanelTest, AFocusRequestFocusesTheEmailFieldOnlyWhileSignedOut)
     EXPECT_TRUE(field->hasFocus());
 }
 
+TEST_F(AccountPanelTest, EachStepsFieldTakesTheFocusSoWhatIsTypedNextLandsThere)
+{
+    auto account = makeController();
+    AccountPanel panel(*account, std::nullopt);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    auto *field = part<QLineEdit>(panel, "emailField");
+    auto *send = part<QPushButton>(panel, "sendLinkButton");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("me@x.org"));
+
+    // Clicked, the button takes the focus and is disabled while the link is asked for; then its
+    // page hides. The typed code must reach the code field.
+    m_server.enqueue(path("request-sign-in"), FakeHttpServer::Response::json(QJsonObject{}));
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return account->phase().kind == AccountController::Phase::Kind::emailSent; }));
+    auto *code = part<QLineEdit>(panel, "codeField");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456"));
+    EXPECT_EQ(code->text(), QStringLiteral("123456"));
+
+    // Back to the e-mail step by its link: the address field takes the keys again.
+    QTest::mouseClick(part<QPushButton>(panel, "anotherEmailButton"), Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus());
+}
+
 TEST_F(AccountPanelTest, AFullSignInRunLogsNoTokenLinkOrAddress)
 {
     test::LogCapture log;
