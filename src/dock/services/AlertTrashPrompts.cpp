@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/AlertTrashPrompts.h"
 
+#include "widgets/FrontMessageBox.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
@@ -32,14 +34,11 @@ std::unique_ptr<QMessageBox> trashPromptBox(QMessageBox::Icon icon, const QStrin
     return box;
 }
 
-// Brings the box forward first: the Dock never takes the focus by itself.
+// Brought forward first, as the Dock never takes the focus by itself, and wide enough for the
+// window manager to show its question whole in the title.
 bool yesChosen(const AlertTrashPrompts::Box &prompt)
 {
-    prompt.box->show();
-    prompt.box->raise();
-    prompt.box->activateWindow();
-    prompt.box->exec();
-    return prompt.box->clickedButton() == prompt.yes;
+    return execInFront(*prompt.box) && prompt.box->clickedButton() == prompt.yes;
 }
 
 } // namespace
