@@ -10,6 +10,7 @@
 #include "support/TestHome.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QTimeEdit>
 
@@ -59,6 +60,12 @@ TEST_F(DockLightsSettingsSectionTest, ControlsShowOnlyWhenTheirChoiceMatters)
     EXPECT_TRUE(shows(section.sunsetToggle(), &section));
     EXPECT_FALSE(shows(section.locationToggle(), &section));
     EXPECT_FALSE(shows(section.lightsOnPicker(), &section));
+    // Like every settings group, its controls stand on the group's framed panel.
+    auto *panel = section.findChild<QFrame *>(QStringLiteral("group"));
+    ASSERT_TRUE(panel);
+    for (QWidget *control : QList<QWidget *>{section.sunsetToggle(), section.locationToggle(),
+                                             section.lightsOnPicker(), section.lightsOffPicker()})
+        EXPECT_TRUE(panel->isAncestorOf(control)) << qPrintable(control->objectName());
 
     // Switching the sunset on elsewhere is followed; the location hides the pickers.
     settings.setFollowsSunset(true);

@@ -7,6 +7,7 @@
 #include "dock/DockTestFakes.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
+#include "engine/weather/WeatherEffectSettings.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "foundation/FormatFileBytes.h"
 #include "library/ArtLibraryKeeper.h"
@@ -20,7 +21,7 @@
 #include "settings/SettingsWindowRig.h"
 #include "settings/window/BrivelDockSection.h"
 #include "settings/window/DockSizeControls.h"
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 #include "settings/window/ShortcutRecorderRow.h"
 #include "settings/window/WorldsStorageSection.h"
 
@@ -28,6 +29,7 @@
 #include "support/ScriptedExplainer.h"
 #include "support/WallpaperTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +177,41 @@ TEST_F(SettingsViewTest, ThemeGroupsFollowTheControllersSettings)
     EXPECT_FALSE(showcase.appliesToNewWorlds());
     showcase.setAppliesToNewWorlds(true);
     EXPECT_TRUE(view.showcaseSwitch()->isChecked()) << "follows changes made elsewhere";
+}
+
+TEST_F(SettingsViewTest, EveryGroupsControlsStandOnItsFramedPanel)
+{
+    ShowcaseSettings showcase(&m_defaults);
+    themes().setShowcase(&showcase);
+    WeatherEffectSettings weather(m_defaults);
+    themes().setWeatherEffects(&weather);
+    auto in = inputs();
+    in.themes = &themes();
+    SettingsView view(in);
+    ASSERT_TRUE(view.groupTitles().contains(QStringLiteral("Weather Effects")));
+    // Every switch, picker and field lies on a group's framed panel, as the grouped form has it:
+    // none stands loose between the groups.
+    QStringList loose;
+    for (QWidget *control : view.widget()->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(control) && !qobject_cast<QComboBox *>(control))
+            continue;
+        bool framed = false;
+        for (QWidget *up = control->parentWidget(); up && !framed; up = up->parentWidget())
+            framed = qobject_cast<QFrame *>(up) && up->objectName() == QLatin1String("group");
+        if (!framed)
+            loose.append(control->objectName());
+    }
+    EXPECT_TRUE(loose.isEmpty()) << qPrintable(loose.join(QStringLiteral(", ")));
+
+    // BRIVEL_RENDER_DIR=<folder> keeps a picture of the whole form, to look at.
+    if (const QString folder = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !folder.isEmpty()) {
+        view.resize(view.sizeHint());
+        view.show();
+        QCoreApplication::processEvents();
+        QWidget *form = view.widget();
+        form->resize(form->width(), form->sizeHint().height());
+        form->grab().save(QDir(folder).filePath(QStringLiteral("settings-form.png")));
+    }
 }
 
 TEST_F(SettingsViewTest, PillPickerListsTheModesInOrderAndWritesThePick)

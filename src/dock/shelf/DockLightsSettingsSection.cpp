@@ -3,7 +3,7 @@
 
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "widgets/SettingsSectionText.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -32,34 +32,36 @@ DockLightsSettingsSection::DockLightsSettingsSection(DockLightCoordinator &light
     , m_lights(&lights)
 {
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A group as the others are: the switches and pickers on the framed panel, the note under it.
+    auto *group = new SettingsGroup(QStringLiteral("Dock Lights"), this);
+    group->setObjectName(QStringLiteral("dockLightsGroup"));
 
-    layout->addWidget(makeSettingsHeader(QStringLiteral("Dock Lights"), this));
-
-    m_sunset = new QCheckBox(QStringLiteral("Turn lights on at sunset"), this);
+    m_sunset = new QCheckBox(QStringLiteral("Turn lights on at sunset"), group);
     m_sunset->setObjectName(QStringLiteral("followsSunset"));
-    layout->addWidget(m_sunset);
+    group->addRow(m_sunset);
 
-    m_location = new QCheckBox(QStringLiteral("Use this computer's location"), this);
+    m_location = new QCheckBox(QStringLiteral("Use this computer's location"), group);
     m_location->setObjectName(QStringLiteral("usesLocation"));
-    layout->addWidget(m_location);
+    group->addRow(m_location);
 
-    m_times = new QWidget(this);
+    // One row holding both pickers, so that they hide and show together.
+    m_times = new QWidget(group);
     auto *times = new QFormLayout(m_times);
     times->setContentsMargins(0, 0, 0, 0);
     m_lightsOn = lightsSectionPicker(QStringLiteral("lightsOn"), m_times);
     m_lightsOff = lightsSectionPicker(QStringLiteral("lightsOff"), m_times);
     times->addRow(QStringLiteral("Lights on at"), m_lightsOn);
     times->addRow(QStringLiteral("Lights off at"), m_lightsOff);
-    layout->addWidget(m_times);
+    group->addRow(m_times);
 
-    QLabel *footer = makeSettingsFootnote(
+    group->addFooter(
         QStringLiteral("Lamps, lanterns, neon, and candles on your Dock can light up: right-click "
                        "one \u203A Turn Light On, or choose Lights in the desktop menu for all of "
                        "them. The first time a world's lights come on, Brivel paints their light "
                        "once."),
-        QStringLiteral("footer"), this);
-    layout->addWidget(footer);
-    layout->addStretch();
+        QStringLiteral("footer"));
+    layout->addWidget(group);
 
     connect(m_sunset, &QCheckBox::toggled, this, [this](bool on) {
         if (DockLightSettings *s = settings())

@@ -3,7 +3,7 @@
 
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "widgets/SettingsSectionText.h"
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,8 @@
 #include "style/RecipeCoding.h"
 #include "settings/window/DockSizeControls.h"
 #include "settings/window/MinimizedWindowControls.h"
-#include "settings/window/SettingsGroup.h"
+#include "settings/window/SettingsPicker.h"
+#include "widgets/SettingsGroup.h"
 #include "look/AppIconStylePreference.h"
 
 #include <QCheckBox>

@@ -5,7 +5,8 @@
 #include "folders/SceneFolderSettings.h"
 #include "foundation/FormatUSD.h"
 #include "settings/AppearanceChoices.h"
-#include "settings/window/SettingsGroup.h"
+#include "settings/window/SettingsPicker.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

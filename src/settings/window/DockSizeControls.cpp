@@ -5,7 +5,8 @@
 #include "dock/model/DockSizeSettings.h"
 #include "style/RecipeCoding.h"
 #include "recipe/ThemeDock.h"
-#include "settings/window/SettingsGroup.h"
+#include "settings/window/SettingsPicker.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 
 #include "folders/FileManagerFolderIconSettings.h"
 #include "settings/AppearanceChoices.h"
+#include "settings/window/SettingsPicker.h"
 
 #include <QComboBox>
 

@@ -3,6 +3,7 @@
 
 #include "living/LivingLightSettings.h"
 #include "settings/AppearanceChoices.h"
+#include "settings/window/SettingsPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ai/SecretItem.h"
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QList>
 #include <QPointer>

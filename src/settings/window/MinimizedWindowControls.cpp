@@ -6,7 +6,8 @@
 #include "dock/view/DockAccessibilityGuide.h"
 #include "settings/AppearanceChoices.h"
 #include "widgets/SettingsSectionText.h"
-#include "settings/window/SettingsGroup.h"
+#include "settings/window/SettingsPicker.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

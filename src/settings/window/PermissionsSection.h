@@ -3,7 +3,7 @@
 
 #include "foundation/PermissionKind.h"
 #include "platform/notifications/UserNotificationCentering.h"
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QHash>
 #include <QPointer>

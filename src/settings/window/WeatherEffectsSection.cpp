@@ -2,7 +2,7 @@
 #include "settings/window/WeatherEffectsSection.h"
 
 #include "engine/weather/WeatherEffectSettings.h"
-#include "widgets/SettingsSectionText.h"
+#include "widgets/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,21 +15,19 @@ WeatherEffectsSection::WeatherEffectsSection(WeatherEffectSettings &settings, QW
     , m_settings(&settings)
 {
     auto *layout = new QVBoxLayout(this);
-
-    layout->addWidget(makeSettingsHeader(QStringLiteral("Weather Effects"), this));
-
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A group as the others are: its switch on the framed panel, the note under it.
+    auto *group = new SettingsGroup(QStringLiteral("Weather Effects"), this);
+    group->setObjectName(QStringLiteral("weatherGroup"));
     m_toggle = new QCheckBox(
         QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"),
-        this);
+        group);
     m_toggle->setObjectName(QStringLiteral("showsSuggested"));
-    layout->addWidget(m_toggle);
-
-    QLabel *caption = makeSettingsFootnote(
-        QStringLiteral("Off by default. A world can turn its own on or off in "
-                       "Customize This World\u2026 or from the desktop's menu."),
-        QStringLiteral("caption"), this);
-    layout->addWidget(caption);
-    layout->addStretch();
+    group->addRow(m_toggle);
+    group->addFooter(QStringLiteral("Off by default. A world can turn its own on or off in "
+                                    "Customize This World\u2026 or from the desktop's menu."),
+                     QStringLiteral("caption"));
+    layout->addWidget(group);
 
     connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) {
         if (m_settings)

@@ -6,7 +6,7 @@
 #include "library/LibraryReplaceSettings.h"
 #include "library/LibraryReplacer.h"
 #include "library/LibraryUI.h"
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 #include "worlds/WorldLibrary.h"
 
 #include <QCheckBox>

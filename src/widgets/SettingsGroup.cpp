@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "settings/window/SettingsGroup.h"
+#include "widgets/SettingsGroup.h"
 
-#include "settings/AppearanceChoices.h"
 #include "widgets/SettingsSectionText.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace brivel {
@@ -59,39 +56,6 @@ QLabel *SettingsGroup::addFooter(const QString &text, const QString &objectName)
     footer->setContentsMargins(14, 0, 14, 0);
     layout()->addWidget(footer);
     return footer;
-}
-
-QComboBox *makeSettingsPicker(const QList<AppearanceChoice> &choices, const QString &objectName,
-                              QWidget *parent)
-{
-    auto *picker = new QComboBox(parent);
-    picker->setObjectName(objectName);
-    for (const AppearanceChoice &choice : choices)
-        picker->addItem(choice.title, choice.value);
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return picker;
-}
-
-void showPickerValue(QComboBox *picker, const QString &value)
-{
-    const QSignalBlocker blocker(picker);
-    picker->setCurrentIndex(picker->findData(value));
-}
-
-QString pickerValue(const QComboBox *picker, int index)
-{
-    return picker->itemData(index).toString();
-}
-
-void setSettingsRowEnabled(QWidget *field, bool enabled)
-{
-    field->setEnabled(enabled);
-    // A disabled control under a label in full colour reads as if it still worked.
-    QWidget *holder = field->parentWidget();
-    if (auto *form = holder ? qobject_cast<QFormLayout *>(holder->layout()) : nullptr) {
-        if (QWidget *label = form->labelForField(field))
-            label->setEnabled(enabled);
-    }
 }
 
 } // namespace brivel
