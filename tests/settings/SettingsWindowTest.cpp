@@ -202,6 +202,8 @@ TEST_F(SettingsViewTest, EveryGroupsControlsStandOnItsFramedPanel)
             loose.append(control->objectName());
     }
     EXPECT_TRUE(loose.isEmpty()) << qPrintable(loose.join(QStringLiteral(", ")));
+    // What the Showcase size does to names is said where that size is chosen.
+    EXPECT_TRUE(view.findChild<QLabel *>(QStringLiteral("showcaseNames")));
 
     // BRIVEL_RENDER_DIR=<folder> keeps a picture of the whole form, to look at.
     if (const QString folder = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !folder.isEmpty()) {

@@ -46,6 +46,10 @@ DesktopNameVisibility DesktopIconsSection::shownNames(std::optional<DesktopNameV
                                                                    : DesktopNameVisibility::Always;
 }
 
+const QString DesktopIconsSection::showcaseNamesText = QStringLiteral(
+    "At Showcase size, an item's name shows when you point at it, unless Show names says "
+    "otherwise.");
+
 QString DesktopIconsSection::foldersFooter(const QLocale &locale)
 {
     return QStringLiteral(
@@ -77,6 +81,7 @@ void DesktopIconsSection::buildDesktopGroup()
     group->addRow(QStringLiteral("Show names"), m_names);
     group->addFooter(QStringLiteral("Defaults for every world. A world or a single item can "
                                     "differ: right-click it \u203A Customize\u2026."));
+    group->addFooter(showcaseNamesText, QStringLiteral("showcaseNames"));
     layout()->addWidget(group);
 }
 

@@ -40,6 +40,9 @@ public:
                                             bool showsSceneFolders, DesktopFolderStyle style);
     /// The footer of "Folders & Files", naming the price of four paintings in `locale`.
     static QString foldersFooter(const QLocale &locale = QLocale());
+    /// What the Showcase size does to names, said wherever that size is chosen: a desktop at
+    /// Showcase size without a choice of names shows them only under the pointer.
+    static const QString showcaseNamesText;
 
     QComboBox *iconSizePicker() const { return m_iconSize; }
     QComboBox *namesPicker() const { return m_names; }

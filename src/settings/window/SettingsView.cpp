@@ -302,6 +302,7 @@ void SettingsView::buildShowcase()
     m_showcase = new QCheckBox(QStringLiteral("New worlds start at Showcase size"));
     m_showcase->setObjectName(QStringLiteral("showcaseNewWorlds"));
     group->addRow(m_showcase);
+    group->addFooter(DesktopIconsSection::showcaseNamesText, QStringLiteral("showcaseNames"));
     connect(m_showcase, &QCheckBox::toggled, this, [this](bool applies) {
         if (ShowcaseSettings *showcase = m_in.themes->showcase())
             showcase->chooseAppliesToNewWorlds(applies);
