@@ -2,9 +2,63 @@
 #include "look/WidgetFrameTokens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace brivel {
+
+namespace {
+
+// How deep, in pixels, the border of `image` reaches from each edge: walking in from the edge on
+// lines across the middle of each side, the first place where the picture holds the centre's
+// colour for a few pixels running. Corners, where ornaments gather, are left out, and so is an
+// odd line (an ornament reaching further in at one spot): the depth is what most lines find.
+QMarginsF frameBorderDepth(const QImage &image, const ThemeColor &centre)
+{
+    if (image.isNull())
+        return {};
+    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888);
+    const int w = pixels.width();
+    const int h = pixels.height();
+    const int run = std::max(2, std::min(w, h) / 64);
+    const auto isCentre = [&](int x, int y) {
+        const uchar *p = pixels.constScanLine(y) + 4 * x;
+        if (p[3] < 217) // below 0.85 opacity: the wallpaper would show through
+            return false;
+        const double difference = std::abs(p[0] / 255.0 - centre.red())
+                                  + std::abs(p[1] / 255.0 - centre.green())
+                                  + std::abs(p[2] / 255.0 - centre.blue());
+        return difference / 3 <= 0.15;
+    };
+    // `at(along, depth)` gives the pixel `depth` in from the edge, `along` the side.
+    const auto depthOf = [&](int length, int across, const auto &at) {
+        const int limit = int(across * 0.3);
+        constexpr int lines = 16;
+        std::vector<int> depths;
+        for (int i = 0; i < lines; ++i) {
+            const int along = int(length * (0.3 + 0.4 * i / (lines - 1)));
+            int found = limit;
+            int held = 0;
+            for (int depth = 0; depth < limit; ++depth) {
+                held = at(std::min(along, length - 1), depth) ? held + 1 : 0;
+                if (held == run) {
+                    found = depth - run + 1;
+                    break;
+                }
+            }
+            depths.push_back(found);
+        }
+        std::sort(depths.begin(), depths.end());
+        return double(depths[depths.size() * 4 / 5]);
+    };
+    return {depthOf(h, w, [&](int y, int d) { return isCentre(d, y); }),
+            depthOf(w, h, [&](int x, int d) { return isCentre(x, d); }),
+            depthOf(h, w, [&](int y, int d) { return isCentre(w - 1 - d, y); }),
+            depthOf(w, h, [&](int x, int d) { return isCentre(x, h - 1 - d); })};
+}
+
+} // namespace
 
 WidgetFrameArt::WidgetFrameArt(QString recipeID, QImage image, const ThemeColor &measuredCenter,
                                std::optional<ThemeColor> calmPanel)
@@ -18,6 +72,8 @@ WidgetFrameArt::WidgetFrameArt(QString recipeID, QImage image, const ThemeColor 
     const double shorter = std::max(1, std::min(m_image.width(), m_image.height()));
     const double scale = 160.0 / shorter;
     m_pointSize = QSizeF(m_image.width() * scale, m_image.height() * scale);
+    if (!m_calmPanel)
+        m_borderDepth = frameBorderDepth(m_image, m_centerColor) * scale;
 }
 
 DockShelf shelfForFrameMaterial(WidgetFrameMaterial material)

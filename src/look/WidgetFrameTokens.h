@@ -7,6 +7,7 @@
 #include "recipe/ThemeWidget.h"
 
 #include <QImage>
+#include <QMarginsF>
 #include <QSizeF>
 #include <QString>
 
@@ -37,6 +38,10 @@ public:
     const ThemeColor &centerColor() const { return m_centerColor; }
     /// The panel laid over a busy painted centre; equal to `centerColor()` when set.
     const std::optional<ThemeColor> &calmPanel() const { return m_calmPanel; }
+    /// How far in from each edge the painted border reaches, in points of `pointSize()`: where
+    /// the picture turns into its calm centre, at most 30 % of the side across. Zero with a calm
+    /// panel, which covers everything from a little inside the edge.
+    const QMarginsF &borderDepth() const { return m_borderDepth; }
 
 private:
     QString m_recipeID;
@@ -44,6 +49,7 @@ private:
     QSizeF m_pointSize;
     ThemeColor m_centerColor;
     std::optional<ThemeColor> m_calmPanel;
+    QMarginsF m_borderDepth;
 };
 
 /// The shelf a widget frame of `material` borrows from the Dock: the shelf of the same name,

@@ -465,5 +465,62 @@ TEST_F(WidgetFacesTest, TheClockRunsOverNoBorderOfABareMaterial)
     }
 }
 
+TEST_F(WidgetFacesTest, TheClockRunsOverNoPaintedFrameBorder)
+{
+    // A frame painted as asked: an even border an eighth of the picture's height deep around a
+    // calm, flat centre. Its caps keep their painted size, so the border is drawn 20 points deep
+    // in any widget, deeper than the frame unit of the standard clock (15.36).
+    QImage picture(320, 200, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(200, 20, 20));
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(25, 25, 270, 150), QColor(90, 90, 90));
+    }
+    const ThemeColor centre(90 / 255.0, 90 / 255.0, 90 / 255.0, 1);
+    const auto art = std::make_shared<const WidgetFrameArt>(QStringLiteral("ab"), picture, centre);
+    const QMarginsF depth = art->borderDepth();
+    for (const double side : {depth.left(), depth.top(), depth.right(), depth.bottom()})
+        EXPECT_NEAR(side, 20, 1);
+    EXPECT_EQ(WidgetFrameArt(QStringLiteral("ab"), picture, centre, centre).borderDepth(),
+              QMarginsF())
+        << "a calm panel covers the centre";
+
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const auto drawn = [&](bool withClock) {
+            DesktopStyle style = DesktopStyle::standard();
+            style.widgetFrame = WidgetFrameTokens::make(WidgetFrameMaterial::Wood, style.dock,
+                                                        ThemeColor(1, 1, 1, 1),
+                                                        ThemeColor(1, 1, 1, 1))
+                                    .withArt(art);
+            style.clockShowsDate = true;
+            auto *clock = new ClockWidgetContent(nullptr);
+            ThemedWidgetSurface surface(style.widgetSize, clock);
+            clock->setVisible(withClock);
+            surface.setStyle(style);
+            surface.placeBody(QRectF(QPointF(), style.widgetSize));
+            return grabbedAt(surface, ratio);
+        };
+        const QImage bare = drawn(false);
+        const QImage faced = drawn(true);
+        int ink = 0;
+        int overBorder = 0;
+        for (int y = 0; y < faced.height(); ++y) {
+            for (int x = 0; x < faced.width(); ++x) {
+                const QColor a = faced.pixelColor(x, y);
+                const QColor b = bare.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                        + std::abs(a.blue() - b.blue())
+                    < 90)
+                    continue;
+                ++ink;
+                overBorder += b.red() > 150 && b.green() < 90;
+            }
+        }
+        EXPECT_GT(ink, 200 * ratio * ratio);
+        EXPECT_EQ(overBorder, 0);
+    }
+}
+
 } // namespace
 } // namespace brivel

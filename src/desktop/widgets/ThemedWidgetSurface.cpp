@@ -59,6 +59,21 @@ void paintNinePatch(QPainter &painter, const QImage &image, QSizeF pointSize, co
         }
 }
 
+// Where a depth of `depth` points into a painted frame `source` points long lands once the
+// nine-patch stretches it to `target`: within the caps at their drawn size, beyond them in the
+// stretched middle.
+double drawnDepth(double depth, double source, double target)
+{
+    if (depth <= 0 || source <= 0)
+        return 0;
+    const double cap = std::min(kFrameCap, target / 2);
+    const double sourceCap = std::min(kFrameCap, source / 2);
+    if (depth <= sourceCap)
+        return depth * cap / sourceCap;
+    const double middle = source - 2 * sourceCap;
+    return middle > 0 ? cap + (depth - sourceCap) * (target - 2 * cap) / middle : cap;
+}
+
 void paintPlainSurface(QPainter &painter, const DesktopStyle &style, const QRectF &rect,
                        const QImage &backdrop)
 {
@@ -473,7 +488,21 @@ QRectF ThemedWidgetSurface::contentRect(const DesktopStyle &style, QSizeF size)
     const QRectF body(QPointF(), size);
     if (style.widgetFrame && style.widgetFrame->art) {
         const double k = frameUnit(size.height());
-        return body.adjusted(k, k, -k, -k);
+        const QRectF content = body.adjusted(k, k, -k, -k);
+        // The border's caps keep their painted size, so a border painted deeper than the frame
+        // unit would lie under the face's outer lines: the face keeps clear of it, with a gap.
+        const WidgetFrameArt &art = *style.widgetFrame->art;
+        const QMarginsF depth = art.borderDepth();
+        const QSizeF source = art.pointSize();
+        const double gap = 0.25 * k;
+        const double left = drawnDepth(depth.left(), source.width(), size.width());
+        const double top = drawnDepth(depth.top(), source.height(), size.height());
+        const double right = drawnDepth(depth.right(), source.width(), size.width());
+        const double bottom = drawnDepth(depth.bottom(), source.height(), size.height());
+        if (left + top + right + bottom <= 0)
+            return content;
+        return content.intersected(
+            body.adjusted(left + gap, top + gap, -right - gap, -bottom - gap));
     }
     const EdgeInsets &p = style.widgetPadding;
     QRectF content = body.adjusted(p.leading, p.top, -p.trailing, -p.bottom);
