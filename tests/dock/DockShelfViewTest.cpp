@@ -153,6 +153,33 @@ TEST(DockShelfView, FrameMaterialTilesItsSwatchUnderAVeil)
     EXPECT_GT(beyond.green(), beyond.red());
 }
 
+TEST(DockShelfView, FrameMaterialShowsNoSeamWhereItsSwatchRepeats)
+{
+    // A swatch that runs from dark at its left edge to light at its right, as a painted one
+    // never wraps: laid side by side, its copies must still meet without a step.
+    auto paintings = std::make_shared<SceneVignetteSet>();
+    paintings->swatch = QImage(20, 20, QImage::Format_RGBA8888_Premultiplied);
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 20; ++y)
+            paintings->swatch.setPixelColor(x, y, QColor::fromHsv(0, 0, 20 + x * 11));
+    }
+    DockStyle style = shelfStyle(DockShelf::Wood);
+    style.frameMaterial = brassFrame(u"carved walnut"_s);
+    style.frameMaterial->paintings = paintings;
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage image = paintedShelf(DockShelfView{style}, QSizeF(600, 80), ratio);
+        // Along the shelf's middle, well inside its rounded ends: one swatch is 96 points wide.
+        const int y = int(60 * ratio);
+        int steepest = 0;
+        for (int x = int(40 * ratio); x < int(600 * ratio); ++x) {
+            steepest = std::max(steepest, std::abs(image.pixelColor(x, y).value()
+                                                   - image.pixelColor(x - 1, y).value()));
+        }
+        EXPECT_LT(steepest, 30);
+    }
+}
+
 TEST(DockShelfView, GlassyFrameMaterialDrawsItsSheenInsteadOfEdges)
 {
     const QRectF rect(0, 0, 500, 70);

@@ -5,9 +5,43 @@
 #include "dock/shelf/DockShelfShape.h"
 #include "dock/shelf/ShelfCanvas.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace brivel {
+
+namespace {
+
+// The swatch beside its mirror images, two by two: tiled, every copy meets a mirror of itself,
+// so the shelf shows no seam where one painted swatch ends and the next begins. The last tile
+// made is kept per thread: the shelf is drawn again far more often than its world changes.
+QImage seamlessSwatchTile(const QImage &swatch)
+{
+    thread_local qint64 madeFrom = 0;
+    thread_local QImage made;
+    if (swatch.cacheKey() == madeFrom && !made.isNull())
+        return made;
+    const int w = swatch.width();
+    const int h = swatch.height();
+    QImage tile(2 * w, 2 * h, QImage::Format_RGBA8888_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter painter(&tile);
+        QImage plain = swatch.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        plain.setDevicePixelRatio(1);
+        painter.drawImage(0, 0, plain);
+        painter.drawImage(w, 0, plain.mirrored(true, false));
+        painter.drawImage(0, h, plain.mirrored(false, true));
+        painter.drawImage(w, h, plain.mirrored(true, true));
+    }
+    tile.setDevicePixelRatio(swatch.devicePixelRatio());
+    madeFrom = swatch.cacheKey();
+    made = tile;
+    return made;
+}
+
+} // namespace
 
 double DockFrameMaterialShelf::swatchScale(double thickness, double swatchHeight)
 {
@@ -45,13 +79,14 @@ void DockFrameMaterialShelf::paint(ShelfCanvas &canvas, const QRectF &rect) cons
     if (const QImage swatch = frame.paintings ? frame.paintings->swatch : QImage();
         !swatch.isNull()) {
         // The painted material, tiled so that one swatch stands 1.2 × the shelf's thickness
-        // high, under a light veil of the frame colours.
+        // high, under a light veil of the frame colours. A painted swatch does not wrap at its
+        // edges: tiled as it is, it would draw a seam at every repeat.
         const double swatchHeight = swatch.height() / std::max(swatch.devicePixelRatio(), 1.0);
         const double scale = swatchScale(t, swatchHeight);
         QTransform placement;
         placement.translate(rect.left(), rect.top());
         placement.scale(scale, scale);
-        canvas.fillPath(r, ShelfPattern{swatch, placement});
+        canvas.fillPath(r, ShelfPattern{seamlessSwatchTile(swatch), placement});
         canvas.save();
         canvas.setOpacity(0.25);
         canvas.fillPath(r, frameGradient);
