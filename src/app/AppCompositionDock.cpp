@@ -18,21 +18,29 @@
 #include "dock/shelf/DockBadgeBoard.h"
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/LauncherEntryBadges.h"
+#include "dock/view/DockIconProvider.h"
+#include "dock/view/DockTileContent.h"
 #include "dock/window/DockWindowController.h"
 #include "engine/theme/ThemeController.h"
+#include "folders/SceneFolderCoordinator.h"
 #include "foundation/ChainedSlot.h"
 #include "living/LivingPowerMonitor.h"
 #include "living/LivingWorldsController.h"
+#include "platform/files/LocalPath.h"
 #include "platform/systemdock/SystemDockMinimizedReading.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "look/AppearanceSettings.h"
+#include "look/DesktopStyle.h"
+#include "look/SceneVignetteSet.h"
 #include "symbols/AppSymbolActivity.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
+#include <QUrl>
 
 namespace brivel::AppComposition {
 
@@ -48,6 +56,33 @@ bool dockBadgeOptionIsTrue(const QPointer<ThemeController> &themes, AppearanceOp
         return true;
     const AppearanceSettings::Layers layers = settings->layers(themes->shownRecipeID(), itemKey);
     return resolve(option, layers.item, layers.world, layers.global).value == QLatin1String("true");
+}
+
+// A folder tile's painting: the one the desktop shows on that very folder; for a folder the
+// desktop does not show, one of the world's paintings that no desktop item shows, so that no
+// painting stands for two folders while the world has enough of them.
+DockIconProvider::FolderPainting dockFolderPainting(SceneFolderCoordinator &scenes)
+{
+    return [weakScenes = QPointer(&scenes)](const DockTile &tile,
+                                            const DesktopStyle &style) -> std::optional<QImage> {
+        if (!weakScenes || !tile.path || !style.worldID || !style.sceneFolders)
+            return std::nullopt;
+        const QMap<QString, QImage> shown = weakScenes->shownScenes(*style.worldID);
+        const auto same = shown.constFind(LocalPath::toUrl(*tile.path).toString());
+        if (same != shown.cend())
+            return *same;
+        QSet<qint64> taken;
+        for (const QImage &image : shown)
+            taken.insert(image.cacheKey());
+        QList<QImage> free;
+        for (const QImage &image : style.sceneFolders->images) {
+            if (!taken.contains(image.cacheKey()))
+                free.append(image);
+        }
+        if (free.isEmpty())
+            return std::nullopt;
+        return free.at(stableIndex(tile.id, free.size()));
+    };
 }
 
 } // namespace
@@ -158,6 +193,15 @@ void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldArea
     });
 
     wireDockCustomization(model, themes, areas.appSymbols);
+
+    // A folder tile shows the painting the desktop shows on that folder. The desktop places its
+    // paintings as it lays its icons out, after a world or its items change: the row reads its
+    // tiles again once it has, on the next turn.
+    if (SceneFolderCoordinator *scenes = areas.sceneFolders) {
+        model.icons().setFolderPainting(dockFolderPainting(*scenes));
+        QObject::connect(scenes, &SceneFolderCoordinator::scenesShownChanged, &model,
+                         &DockModel::changed, Qt::QueuedConnection);
+    }
 
     // A tile shows "painting…" and its sparkles while its object is painted: when the painting
     // starts or ends, the row reads its tiles again, or they would keep the look until the Dock

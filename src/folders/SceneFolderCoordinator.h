@@ -186,6 +186,9 @@ public:
     /// item's own choice names, or one placed on it); none for its own image, a thumbnail, an
     /// item without a painting, or another world. Reads what itemAppearance last decided.
     std::optional<QImage> sceneFor(const DesktopItem &item, const QString &world) const;
+    /// Every world scene painting the desktop last drew on its items in `world`, by file URL;
+    /// empty for another world.
+    QMap<QString, QImage> shownScenes(const QString &world) const;
     /// A desktop item's place on the grid by its name; none when it has none.
     using SlotOf = std::function<std::optional<GridSlot>(const QString &)>;
     /// The world's paintings on `candidates` that get one (file URL → picture), least recently
@@ -336,6 +339,8 @@ Q_SIGNALS:
     /// set-aside paintings, the painting animations' keys, the appearance overrides, the look
     /// settings or the thumbnails. Views draw their items again.
     void looksChanged();
+    /// The scene paintings the desktop draws on its items (`shownScenes`) changed.
+    void scenesShownChanged();
 
 private:
     struct ItemOptions;

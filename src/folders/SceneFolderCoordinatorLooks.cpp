@@ -10,8 +10,10 @@
 #include "symbols/AppSymbolActivity.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 namespace brivel {
 
@@ -23,6 +25,18 @@ bool isFileKind(const std::optional<DesktopAppearanceKind> &kind)
 }
 
 // A painting position as the user wrote it: a plain decimal integer, nothing around it.
+// The same pictures on the same items: compared by identity, not pixel by pixel.
+bool sameShownScenes(const QMap<QString, QImage> &a, const QMap<QString, QImage> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.cbegin(), y = b.cbegin(); x != a.cend(); ++x, ++y) {
+        if (x.key() != y.key() || x->cacheKey() != y->cacheKey())
+            return false;
+    }
+    return true;
+}
+
 std::optional<int> paintingPosition(const std::optional<QString> &text)
 {
     if (!text || text->isEmpty() || *text != text->trimmed())
@@ -249,8 +263,12 @@ SceneFolderCoordinator::itemAppearance(const QList<DesktopItem> &items,
             pictures.insert(url, *preview);
     }
 
-    m_shownScenesWorld = world.value_or(QString());
-    m_shownScenes.clear();
+    const QString shownWorldBefore = std::exchange(m_shownScenesWorld, world.value_or(QString()));
+    const QMap<QString, QImage> shownBefore = std::exchange(m_shownScenes, {});
+    const auto noteShown = qScopeGuard([&] {
+        if (shownWorldBefore != m_shownScenesWorld || !sameShownScenes(shownBefore, m_shownScenes))
+            Q_EMIT scenesShownChanged();
+    });
     const QSet<int> setAside = vignettes ? artRejections(*vignettes) : QSet<int>();
     QSet<int> chosen;
     const int count = vignettes ? int(vignettes->images.size()) : 0;
@@ -301,6 +319,12 @@ SceneFolderCoordinator::itemAppearance(const QList<DesktopItem> &items,
         m_shownScenes.insert(it.key(), it.value());
     }
     return pictures;
+}
+
+QMap<QString, QImage> SceneFolderCoordinator::shownScenes(const QString &world) const
+{
+    return !world.isEmpty() && world == m_shownScenesWorld ? m_shownScenes
+                                                           : QMap<QString, QImage>();
 }
 
 std::optional<QImage> SceneFolderCoordinator::sceneFor(const DesktopItem &item,

@@ -75,6 +75,15 @@ TEST(DockTileContent, FolderPaintingIsChosenByTileId)
     tile.label = u"Renamed"_s;
     tile.path = u"/elsewhere"_s;
     EXPECT_EQ(DockTileContent::scenePainting(tile, style)->cacheKey(), chosen.cacheKey());
+
+    // A folder whose icon carries the painting the desktop shows on it shows that one.
+    DockTileContent content;
+    content.tile = tile;
+    content.desktopStyle = &style;
+    EXPECT_EQ(content.folderLook().vignette->cacheKey(), chosen.cacheKey());
+    const QImage desktops = scenes->images.at((stableIndex(tile.id, 5) + 1) % 5);
+    content.icon.sceneVignette = PaintedImage(desktops);
+    EXPECT_EQ(content.folderLook().vignette->cacheKey(), desktops.cacheKey());
 }
 
 TEST(DockTileContent, HighlightIsARoundedSquareOfTheTile)

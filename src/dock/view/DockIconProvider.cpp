@@ -144,6 +144,22 @@ ThemedIcon DockIconProvider::styledIcon(const DockTile &tile, const DesktopStyle
         }
         return m_appIcons.trashIcon(picture, style, isFull);
     }
+    if (tile.folder() && m_folderPainting && style.sceneFolders) {
+        if (const std::optional<QImage> scene = m_folderPainting(tile, style);
+            scene && !scene->isNull()) {
+            ThemedIcon folder = ThemedIcon::plain(plainPicture);
+            auto found = m_folderPaintings.find(scene->cacheKey());
+            if (found == m_folderPaintings.end()) {
+                // Only the pictures of the world on screen are worth keeping.
+                if (m_folderPaintings.size() > 64)
+                    m_folderPaintings.clear();
+                found = m_folderPaintings.insert(scene->cacheKey(),
+                                                 PaintedImage(*scene, scene->devicePixelRatio()));
+            }
+            folder.sceneVignette = *found;
+            return folder;
+        }
+    }
     if (tile.minimizedCollection() && painted)
         return m_appIcons.minimizedIcon(style);
     if ((tile.isApp() || tile.minimizedWindow()) && tile.path)

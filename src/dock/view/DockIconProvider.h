@@ -38,6 +38,11 @@ public:
     /// asks to be painted while there is none); null: the world's artwork alone. Must outlive
     /// the provider.
     void setTrashObjects(TrashObjects *objects) { m_trashObjects = objects; }
+    /// The painting a folder tile of a painted world shows: the one the desktop shows on that
+    /// folder, or one no desktop item shows; none leaves the tile to the world's own choice.
+    using FolderPainting =
+        std::function<std::optional<QImage>(const DockTile &tile, const DesktopStyle &style)>;
+    void setFolderPainting(FolderPainting painting) { m_folderPainting = std::move(painting); }
 
     /// The tile's plain picture; never null.
     PaintedImage icon(const DockTile &tile);
@@ -61,6 +66,10 @@ private:
     Workspace &m_workspace;
     AppIconResolver &m_appIcons;
     TrashObjects *m_trashObjects = nullptr;
+    FolderPainting m_folderPainting;
+    // The folder paintings handed out, by picture: the same painting is the same image on every
+    // rebuild, so the tiles see no new look.
+    QHash<qint64, PaintedImage> m_folderPaintings;
     PaintedImage contentTypeIcon(const QString &mimeType);
     /// The workspace's picture under `key` ("type:…", "named:…", "pid:…"), fetched once.
     PaintedImage workspaceIcon(const QString &key,

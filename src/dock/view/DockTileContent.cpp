@@ -245,7 +245,9 @@ FolderLook DockTileContent::folderLook() const
 {
     const DesktopStyle &desktop = style();
     FolderLook look;
-    look.vignette = scenePainting(tile, desktop);
+    // The painting the desktop shows on this folder when the icon carries one.
+    look.vignette = icon.sceneVignette ? std::optional(icon.sceneVignette->image())
+                                       : scenePainting(tile, desktop);
     look.tokens = desktop.sceneFolderTokens;
     if (desktop.sceneFolders && !desktop.sceneFolders->swatch.isNull())
         look.swatch = desktop.sceneFolders->swatch;
