@@ -73,7 +73,8 @@ bool isDarker(QColor colour, QColor than)
 // input (pointer, keys) and watched through its windows and pixels, as someone at the screen
 // would. Each case starts one app and follows one stretch of use to its end. With
 // BRIVEL_TEST_APP_SCALE the app draws at that scale (QT_SCALE_FACTOR); with
-// BRIVEL_TEST_SCREENSHOTS every step's screen is kept there as a PNG.
+// BRIVEL_TEST_SCREENSHOTS every step's screen is kept there as a PNG (and with
+// BRIVEL_TEST_APP_LOG the app's log).
 class JourneysX11Test : public test::TestHomeTest
 {
 protected:
@@ -104,6 +105,15 @@ protected:
     {
         if (m_app && HasFailure())
             std::cerr << "The app's log:\n" << qPrintable(m_app->output()) << std::endl;
+        // BRIVEL_TEST_APP_LOG=<folder> keeps every journey's log there, to read what it said.
+        if (const QString folder = qEnvironmentVariable("BRIVEL_TEST_APP_LOG");
+            m_app && !folder.isEmpty()) {
+            QFile log(QDir(folder).filePath(
+                QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                + QStringLiteral(".log")));
+            if (log.open(QIODevice::WriteOnly))
+                log.write(m_app->output().toUtf8());
+        }
         if (m_app && m_app->isRunning()) {
             m_app->terminate();
             m_app->waitForExit(10000);
@@ -986,6 +996,51 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
         << "the sign-in link reached the log";
 }
 
+TEST_F(JourneysX11Test, ANewUserAsksForALinkByEmailAndTypesTheCodeItBrings)
+{
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    const xcb_window_t welcome = waitForWindowNamed("Welcome");
+    ASSERT_NE(welcome, xcb_window_t(XCB_NONE)) << qPrintable(m_app->output());
+    m_input.press(QStringLiteral("Return")); // sign in with email
+    const xcb_window_t main = waitForWindowNamed("Brivel");
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
+    // The sign-in panel stands at the window's top: only that part is read, which is quick.
+    const QRect windowFrame = m_x11.rootGeometry(main);
+    const QRect frame(windowFrame.topLeft(), QSize(windowFrame.width(), windowFrame.height() / 2));
+
+    // The address goes into the field that asks for it; Tab reaches "Email Me a Link", which
+    // takes the focus, and Space presses it.
+    m_input.type(FakeBrivelServices::email);
+    shot(QStringLiteral("address-typed"));
+    m_input.press(QStringLiteral("Tab"));
+    m_input.press(QStringLiteral("space"));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return !m_services.requestsEndingWith(QStringLiteral("/request-sign-in")).isEmpty();
+    })) << "no link was asked for";
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        return test::ScreenText::find(grab().copy(frame), QStringLiteral("We emailed")).has_value();
+    })) << "the code step does not show";
+    shot(QStringLiteral("code-asked"));
+
+    // The code from the e-mail is typed at once, without a click: it lands in the code field and
+    // Return signs in with it.
+    m_input.type(QStringLiteral("482916"));
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        return !m_services.requestsEndingWith(QStringLiteral("/verify-sign-in")).isEmpty();
+    })) << "the typed code went nowhere";
+    const QList<test::FakeHttpServer::Request> verified = m_services.requestsEndingWith(
+        QStringLiteral("/verify-sign-in"));
+    if (!verified.isEmpty()) {
+        EXPECT_EQ(verified.first().jsonBody().value(QStringLiteral("code")).toString(),
+                  QStringLiteral("482916"));
+    }
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return storedSession().has_value(); }))
+        << "the session was not stored";
+    QTest::qWait(500);
+    shot(QStringLiteral("signed-in-by-code"));
+}
+
 TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
 {
     setWelcomed();
@@ -1014,6 +1069,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     QTest::qWait(1500); // the icons fade in
     screen = shot(QStringLiteral("wish"));
     const int iconsBefore = iconPixels(screen);
+
     ASSERT_TRUE(dockFrame());
     EXPECT_EQ(blackAboveTheShelf(screen, *dockFrame()), 0) << "black shows above the Dock's shelf";
 
@@ -1193,10 +1249,23 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "emptying the Trash asked nothing";
     QTest::qWait(500);
-    const QImage asked =
-        shot(QStringLiteral("empty-trash-question")).copy(m_x11.rootGeometry(question));
+    const QImage askedScreen = shot(QStringLiteral("empty-trash-question"));
+    const QRect questionFrame = m_x11.rootGeometry(question);
+    const QImage asked = askedScreen.copy(questionFrame);
     EXPECT_TRUE(test::ScreenText::find(asked, QStringLiteral("permanently erase")))
         << qPrintable(test::ScreenText::texts(asked).join(u'|'));
+    // The window manager's title bar shows the question whole, its end and all.
+    const std::vector<uint32_t> extents = m_x11.property(question, "_NET_FRAME_EXTENTS",
+                                                         XCB_ATOM_CARDINAL);
+    if (extents.size() == 4 && extents[2] >= 8) {
+        const QRect titleBar(questionFrame.left() - int(extents[0]),
+                             questionFrame.top() - int(extents[2]),
+                             questionFrame.width() + int(extents[0] + extents[1]), int(extents[2]));
+        const QImage title = askedScreen.copy(titleBar);
+        EXPECT_TRUE(test::ScreenText::find(title, QStringLiteral("items in the Trash")))
+            << "the question's title is cut: "
+            << qPrintable(test::ScreenText::texts(title).join(u'|'));
+    }
     m_input.press(QStringLiteral("Return")); // "Empty Trash", the question's default
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return trash.isEmpty(); }))
         << "the Trash was not emptied";

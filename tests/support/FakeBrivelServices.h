@@ -277,6 +277,8 @@ public:
     {
         using Response = FakeHttpServer::Response;
         const QString path = request.path;
+        if (path.endsWith(QLatin1String("/request-sign-in")))
+            return Response::json(QJsonObject{{"cooldownSeconds", 30}});
         if (path.endsWith(QLatin1String("/verify-sign-in")))
             return Response::json(session().toJson());
         if (path.endsWith(QLatin1String("/begin-world")))
