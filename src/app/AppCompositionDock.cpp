@@ -59,7 +59,7 @@ bool dockBadgeOptionIsTrue(const QPointer<ThemeController> &themes, AppearanceOp
 }
 
 // A folder tile's painting: the one the desktop shows on that very folder; for a folder the
-// desktop does not show, one of the world's paintings that no desktop item shows, so that no
+// desktop does not show, one of the world's own paintings that no desktop item shows, so that no
 // painting stands for two folders while the world has enough of them.
 DockIconProvider::FolderPainting dockFolderPainting(SceneFolderCoordinator &scenes)
 {
@@ -74,9 +74,12 @@ DockIconProvider::FolderPainting dockFolderPainting(SceneFolderCoordinator &scen
         QSet<qint64> taken;
         for (const QImage &image : shown)
             taken.insert(image.cacheKey());
+        // Paintings the desktop set aside as not the world's own are no one's.
+        const QSet<int> setAside = weakScenes->artRejections(*style.sceneFolders);
         QList<QImage> free;
-        for (const QImage &image : style.sceneFolders->images) {
-            if (!taken.contains(image.cacheKey()))
+        for (qsizetype i = 0; i < style.sceneFolders->images.size(); ++i) {
+            const QImage &image = style.sceneFolders->images.at(i);
+            if (!taken.contains(image.cacheKey()) && !setAside.contains(int(i)))
                 free.append(image);
         }
         if (free.isEmpty())

@@ -418,6 +418,45 @@ TEST_F(WidgetFacesTest, ClockDateStaysInsideTheWidgetInEveryFaceAndScale)
     }
 }
 
+/// What the standard clock, date and all, draws in a surface framed by `frame` at `ratio`: how
+/// many pixels its ink changes, and how many of those lie on the frame's red border.
+struct ClockInk
+{
+    int ink = 0;
+    int overBorder = 0;
+};
+
+ClockInk clockInkOnRedFrame(const WidgetFrameTokens &frame, double ratio)
+{
+    const auto drawn = [&](bool withClock) {
+        DesktopStyle style = DesktopStyle::standard();
+        style.widgetFrame = frame;
+        style.clockShowsDate = true;
+        auto *clock = new ClockWidgetContent(nullptr);
+        ThemedWidgetSurface surface(style.widgetSize, clock);
+        clock->setVisible(withClock);
+        surface.setStyle(style);
+        surface.placeBody(QRectF(QPointF(), style.widgetSize));
+        return grabbedAt(surface, ratio);
+    };
+    const QImage bare = drawn(false);
+    const QImage faced = drawn(true);
+    ClockInk found;
+    for (int y = 0; y < faced.height(); ++y) {
+        for (int x = 0; x < faced.width(); ++x) {
+            const QColor a = faced.pixelColor(x, y);
+            const QColor b = bare.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                    + std::abs(a.blue() - b.blue())
+                < 90)
+                continue;
+            ++found.ink;
+            found.overBorder += b.red() > 150 && b.green() < 90 && b.blue() < 90;
+        }
+    }
+    return found;
+}
+
 TEST_F(WidgetFacesTest, TheClockRunsOverNoBorderOfABareMaterial)
 {
     // The materials whose border lies inside the body: a carpet's stitched seam, a neon tube.
@@ -426,41 +465,14 @@ TEST_F(WidgetFacesTest, TheClockRunsOverNoBorderOfABareMaterial)
         for (const double ratio : {1.0, 2.0}) {
             SCOPED_TRACE(
                 qPrintable(QStringLiteral("material %1 at %2x").arg(int(material)).arg(ratio)));
-            const auto drawn = [&](bool withClock) {
-                DesktopStyle style = DesktopStyle::standard();
-                WidgetFrameTokens tokens = WidgetFrameTokens::make(
-                    material, style.dock, ThemeColor(1, 1, 1, 1), ThemeColor(1, 1, 1, 1));
-                tokens.shelfStyle.trimColor = ThemeColor(1, 0, 0, 1);
-                tokens.shelfStyle.accentColor = ThemeColor(1, 0, 0, 1);
-                style.widgetFrame = tokens;
-                style.clockShowsDate = true;
-                auto *clock = new ClockWidgetContent(nullptr);
-                ThemedWidgetSurface surface(style.widgetSize, clock);
-                clock->setVisible(withClock);
-                surface.setStyle(style);
-                surface.placeBody(QRectF(QPointF(), style.widgetSize));
-                return grabbedAt(surface, ratio);
-            };
-            const QImage bare = drawn(false);
-            const QImage faced = drawn(true);
-            const auto isBorder = [&](int x, int y) {
-                const QColor c = bare.pixelColor(x, y);
-                return c.red() > 150 && c.green() < 90 && c.blue() < 90;
-            };
-            int ink = 0, overBorder = 0;
-            for (int y = 0; y < faced.height(); ++y) {
-                for (int x = 0; x < faced.width(); ++x) {
-                    const QColor a = faced.pixelColor(x, y), b = bare.pixelColor(x, y);
-                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
-                            + std::abs(a.blue() - b.blue())
-                        < 90)
-                        continue;
-                    ++ink;
-                    overBorder += isBorder(x, y);
-                }
-            }
-            EXPECT_GT(ink, 200 * ratio * ratio);
-            EXPECT_EQ(overBorder, 0);
+            const DesktopStyle style = DesktopStyle::standard();
+            WidgetFrameTokens tokens = WidgetFrameTokens::make(
+                material, style.dock, ThemeColor(1, 1, 1, 1), ThemeColor(1, 1, 1, 1));
+            tokens.shelfStyle.trimColor = ThemeColor(1, 0, 0, 1);
+            tokens.shelfStyle.accentColor = ThemeColor(1, 0, 0, 1);
+            const ClockInk drawn = clockInkOnRedFrame(tokens, ratio);
+            EXPECT_GT(drawn.ink, 200 * ratio * ratio);
+            EXPECT_EQ(drawn.overBorder, 0);
         }
     }
 }
@@ -485,40 +497,16 @@ TEST_F(WidgetFacesTest, TheClockRunsOverNoPaintedFrameBorder)
               QMarginsF())
         << "a calm panel covers the centre";
 
+    const DesktopStyle style = DesktopStyle::standard();
+    const WidgetFrameTokens tokens = WidgetFrameTokens::make(WidgetFrameMaterial::Wood, style.dock,
+                                                             ThemeColor(1, 1, 1, 1),
+                                                             ThemeColor(1, 1, 1, 1))
+                                         .withArt(art);
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
-        const auto drawn = [&](bool withClock) {
-            DesktopStyle style = DesktopStyle::standard();
-            style.widgetFrame = WidgetFrameTokens::make(WidgetFrameMaterial::Wood, style.dock,
-                                                        ThemeColor(1, 1, 1, 1),
-                                                        ThemeColor(1, 1, 1, 1))
-                                    .withArt(art);
-            style.clockShowsDate = true;
-            auto *clock = new ClockWidgetContent(nullptr);
-            ThemedWidgetSurface surface(style.widgetSize, clock);
-            clock->setVisible(withClock);
-            surface.setStyle(style);
-            surface.placeBody(QRectF(QPointF(), style.widgetSize));
-            return grabbedAt(surface, ratio);
-        };
-        const QImage bare = drawn(false);
-        const QImage faced = drawn(true);
-        int ink = 0;
-        int overBorder = 0;
-        for (int y = 0; y < faced.height(); ++y) {
-            for (int x = 0; x < faced.width(); ++x) {
-                const QColor a = faced.pixelColor(x, y);
-                const QColor b = bare.pixelColor(x, y);
-                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
-                        + std::abs(a.blue() - b.blue())
-                    < 90)
-                    continue;
-                ++ink;
-                overBorder += b.red() > 150 && b.green() < 90;
-            }
-        }
-        EXPECT_GT(ink, 200 * ratio * ratio);
-        EXPECT_EQ(overBorder, 0);
+        const ClockInk drawn = clockInkOnRedFrame(tokens, ratio);
+        EXPECT_GT(drawn.ink, 200 * ratio * ratio);
+        EXPECT_EQ(drawn.overBorder, 0);
     }
 }
 
