@@ -705,13 +705,13 @@ protected:
         return std::nullopt;
     }
 
-    /// The names under the desktop's first columns of icons (at the right of the screen, beside
-    /// the main window), in screen coordinates. Their white letters stand on grey pills over the
+    /// The names under the desktop's first columns of icons (the right half of the screen), in
+    /// screen coordinates. Their white letters stand on grey pills over the
     /// light wallpaper: only what lies on a pill is read, as black print on white.
     QList<test::ScreenText::Line> desktopNames()
     {
         const QImage now = grab();
-        const QRect icons(now.width() * 4 / 5, 0, now.width() / 5, now.height());
+        const QRect icons(now.width() / 2, 0, now.width() / 2, now.height());
         const QImage shown = now.copy(icons).convertToFormat(QImage::Format_Grayscale8);
         const auto isPill = [&](int x, int y) {
             if (x < 0 || y < 0 || x >= shown.width() || y >= shown.height())
@@ -1351,6 +1351,12 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
     const QDir desktop(m_home.home() + QStringLiteral("/Desktop"));
     const bool bellMarked = markTrustedInMetadata(desktop.filePath(QStringLiteral("Bell.desktop")));
     ASSERT_NO_FATAL_FAILURE(startApp());
+    // The main window minimized, as a person does to reach the desktop behind it (at twice the
+    // scale it covers all but the first column of icons).
+    const xcb_window_t main = waitForWindowNamed("Brivel");
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
+    ASSERT_TRUE(m_x11.iconify(main));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); }));
     std::optional<QPoint> lantern;
     std::optional<QPoint> kettle;
     QList<test::ScreenText::Line> names;
