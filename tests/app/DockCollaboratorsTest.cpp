@@ -101,7 +101,7 @@ TEST_F(DockTrashTest, AnEmptyingChecksTheTrashAgainOnce)
 
 TEST_F(DockTrashTest, TheDocksSystemControllerIsTheTakeovers)
 {
-    SystemTakeover takeover(m_domains, m_defaults);
+    SystemTakeover takeover(m_defaults);
     EXPECT_EQ(&AppComposition::makeSystemDock(takeover), &takeover.dock());
 
     test::FakePrompter prompter;
@@ -188,7 +188,14 @@ TEST_F(DockThemesTest, AScreenChangePresentsTheWorldAgainOnlyForShowcaseOnADispl
     double width = 1440;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // A new size is presented on its own; that presentation must be over before the screen
+        // changes, however long a loaded machine takes for it.
+        const bool newSize = icons().size() != c.size;
+        QSignalSpy chosen(themes().appearance(), &DesktopAppearance::styleChanged);
         icons().chooseSize(c.size);
+        if (newSize) {
+            ASSERT_TRUE(QTest::qWaitFor([&chosen] { return chosen.count() > 0; }, 5000));
+        }
         if (c.staged) {
             ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
             ThemeArt art;
@@ -271,7 +278,7 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
 TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
 {
     FakePreferenceDomains domains;
-    SystemTakeover takeover(domains, m_defaults);
+    SystemTakeover takeover(m_defaults);
     test::FakePrompter prompter;
     DockBadgeBoard badges;
     DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(),
@@ -301,7 +308,7 @@ TEST_F(DockThemesTest, TheDocksViewFollowsTheSystemsPowerAndMotion)
     host().power().refresh();
 
     FakePreferenceDomains domains;
-    SystemTakeover takeover(domains, m_defaults);
+    SystemTakeover takeover(m_defaults);
     test::FakePrompter prompter;
     DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(),
                           &themes(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

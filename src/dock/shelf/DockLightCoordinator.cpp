@@ -268,6 +268,7 @@ void DockLightCoordinator::loadWorld(const QString &world) const
         return;
     }
     m_loading.insert(world);
+    m_readOrder.insert(world, ++m_reads);
     // Queries start loads; the load itself changes the coordinator only when its result is in.
     readTask(QPointer<DockLightCoordinator>(const_cast<DockLightCoordinator *>(this)), m_store,
              world);
@@ -306,16 +307,21 @@ QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self
 void DockLightCoordinator::forgetWorldsBesides(const QString &shown)
 {
     // Each world's pictures take megabytes; one shown earlier is read again should it come back.
-    // A world being read or painted for stays, as its task will look for it.
+    // A world being read or painted for stays, as its task will look for it, and so does one
+    // asked for after the shown one: the world being staged to show next.
+    const quint64 shownRead = m_readOrder.value(shown);
     for (auto it = m_worlds.begin(); it != m_worlds.end();) {
         const QString prefix = flightKey(it.key(), QString());
         const bool painting = std::any_of(
             m_painting.cbegin(), m_painting.cend(),
             [&](const QString &key) { return key.startsWith(prefix); });
-        if (it.key() == shown || m_loading.contains(it.key()) || painting)
+        if (it.key() == shown || m_loading.contains(it.key()) || painting
+            || m_readOrder.value(it.key()) > shownRead) {
             ++it;
-        else
+        } else {
+            m_readOrder.remove(it.key());
             it = m_worlds.erase(it);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "dock/shelf/SunSchedule.h"
 #include "foundation/TaskHandle.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -141,7 +142,8 @@ private:
                                    DockLight light, bool showsOff);
     static QCoro::Task<> runSchedule(QPointer<DockLightCoordinator> self, CancelToken token);
     void finishPainting(const QString &key, const QString &world);
-    /// Drops every loaded world but `shown` and those being read or painted for.
+    /// Drops every loaded world but `shown`, those being read or painted for and those whose read
+    /// was asked for after `shown`'s.
     void forgetWorldsBesides(const QString &shown);
     void giveNotice(const QString &key, const QString &world, const QString &text);
     std::optional<SunSchedule::Location> scheduleLocation() const;
@@ -157,6 +159,8 @@ private:
     mutable QMap<QString, WorldLights> m_worlds;
     mutable QSet<QString> m_loading;
     mutable QSet<QString> m_stale;
+    mutable QHash<QString, quint64> m_readOrder; // each world's latest read, in asking order
+    mutable quint64 m_reads = 0;
     QSet<QString> m_painting;
     QSet<QString> m_requested;
     // Flight keys painted this run: a save that keeps failing must not have the same pair
