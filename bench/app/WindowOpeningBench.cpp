@@ -51,7 +51,7 @@ public:
                                                                              m_notifications);
         services.secrets = std::make_shared<InMemorySecretBackend>();
         m_host = std::make_unique<CompositionHost>(std::move(services));
-        m_takeover = std::make_unique<SystemTakeover>(m_domains, *m_defaults);
+        m_takeover = std::make_unique<SystemTakeover>(*m_defaults);
         m_agent = std::make_unique<SystemRestoreHelperService>(QStringLiteral("/usr/bin/brivel"));
         m_system = std::make_unique<EnvironmentSystem>(
             EnvironmentSystem{*m_takeover, m_domains, *m_agent, m_trash, m_prompter,

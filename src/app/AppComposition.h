@@ -688,7 +688,6 @@ struct DockWindowSources
     ScreenSource *screens = nullptr;
     WindowListSource *windowList = nullptr;
     SystemDockReading *systemDock = nullptr; // the system Dock's settings
-    PreferenceDomains *preferences = nullptr;
     Sleeper *sleeper = nullptr;
     WorkspaceEvents *workspaceEvents = nullptr;
     GlobalMouseMonitor *mouseMonitor = nullptr;

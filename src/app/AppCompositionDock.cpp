@@ -148,7 +148,6 @@ std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model,
     windows.screens = sources.screens;
     windows.windowList = sources.windowList;
     windows.systemDock = sources.systemDock;
-    windows.preferences = sources.preferences;
     windows.sleeper = sources.sleeper;
     windows.workspaceEvents = sources.workspaceEvents;
     windows.mouseMonitor = sources.mouseMonitor;

@@ -47,7 +47,8 @@ struct WorldAreas;
 struct EnvironmentSystem
 {
     SystemTakeover &takeover;
-    PreferenceDomains &domains; // the system's preference domains (symbolic hot keys, Show Desktop)
+    PreferenceDomains
+        &domains; // the Trash warning and Show Desktop choices kept where no desktop does
     RestoreHelperService &restoreAgent;
     Trashing &trash; // where "Uninstall Brivel…" puts the app
     ConfirmationPrompting &prompter;

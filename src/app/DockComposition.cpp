@@ -243,8 +243,7 @@ DockComposition::DockComposition(const Shared &shared)
         std::unique_ptr<DockWindowController> windows = AppComposition::makeDockWindows(
             model, parts->shared.appearance, parts->reservation(),
             {&parts->screens, &parts->windowList, &parts->shared.takeover.dockPreferences(),
-             &parts->shared.domains, &parts->sleeper, &parts->workspaceEvents, &parts->mouse,
-             &parts->fanInput});
+             &parts->sleeper, &parts->workspaceEvents, &parts->mouse, &parts->fanInput});
         if (!parts->shared.power)
             return windows;
         return std::make_unique<PowerFollowingDockWindows>(std::move(windows),

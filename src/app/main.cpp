@@ -76,9 +76,8 @@ void explainWaylandOnce(Preferences &defaults)
 int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
 {
     QCoreApplication app(argc, argv);
-    FilePreferenceDomains domains;
     Preferences defaults;
-    CrashRestoreHelper::runIfRequested(arguments, domains, defaults,
+    CrashRestoreHelper::runIfRequested(arguments, defaults,
                                        QCoreApplication::applicationFilePath());
     return 0;
 }
@@ -177,7 +176,7 @@ int main(int argc, char **argv)
     }
 
     FilePreferenceDomains domains;
-    SystemTakeover takeover(domains, defaults);
+    SystemTakeover takeover(defaults);
     SystemRestoreHelperService restoreAgent(QApplication::applicationFilePath());
     takeover.keepRestoreAgentCurrent(restoreAgent);
     AlertConfirmationPrompter prompter(lcSafety());

@@ -109,7 +109,7 @@ protected:
 
     test::X11TestServer m_x11;
     FilePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
+    SystemTakeover m_takeover{m_defaults};
     RecordingRestoreAgent m_agent;
     FreedesktopTrash m_trash;
     test::FakePrompter m_prompter;

@@ -407,7 +407,7 @@ protected:
     }
 
     FakePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
+    SystemTakeover m_takeover{m_defaults};
     EnvironmentRestoreAgent m_agent;
     FreedesktopTrash m_trash;
     test::FakePrompter m_prompter;

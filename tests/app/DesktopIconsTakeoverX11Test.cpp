@@ -186,8 +186,7 @@ TEST_P(DesktopIconsTakeoverX11Test, TheIconsGoWithTheirKeyAndComeBackExactly)
 {
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults,
-                            std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostIconsPlan().name, GetParam().planName);
     takeover.fileManager().hide();
@@ -207,8 +206,7 @@ TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack
         // Hidden as the running app hides them, then never given back: the app was killed.
         FilePreferenceDomains domains;
         Preferences defaults;
-        SystemTakeover takeover(domains, defaults,
-                                std::make_unique<SystemHostSettings>(m_services->bus()),
+        SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                                 HostDesktopSession::current(m_services->bus()));
         takeover.fileManager().hide();
         ASSERT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
@@ -228,8 +226,7 @@ TEST_P(DesktopIconsTakeoverX11Test, AnUnreadableRecordStillGivesTheIconsTheirDef
     {
         FilePreferenceDomains domains;
         Preferences defaults;
-        SystemTakeover takeover(domains, defaults,
-                                std::make_unique<SystemHostSettings>(m_services->bus()),
+        SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                                 HostDesktopSession::current(m_services->bus()));
         takeover.fileManager().hide();
         ASSERT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
@@ -263,7 +260,7 @@ TEST_P(DesktopIconsTakeoverX11Test, AKillAtAnyMomentWhileTheIconsGoIsUndone)
         {
             FilePreferenceDomains domains;
             Preferences defaults;
-            SystemTakeover takeover(domains, defaults,
+            SystemTakeover takeover(defaults,
                                     std::make_unique<SystemHostSettings>(m_services->bus()),
                                     HostDesktopSession::current(m_services->bus()));
             takeover.fileManager().hide();

@@ -28,7 +28,7 @@ namespace brivel::test {
 struct DesktopLayerFakes
 {
     explicit DesktopLayerFakes(Preferences &defaults)
-        : takeover(domains, defaults, test::FakeHostSettings::plankAndXfdesktop(),
+        : takeover(defaults, test::FakeHostSettings::plankAndXfdesktop(),
                    test::FakeHostSettings::plankAndXfdesktopSession())
     {
     }

@@ -374,8 +374,7 @@ TEST_F(HostDesktopTakeoverX11Test, RestoreGivesPlankBack)
 {
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults,
-                            std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostDockPlan().name, QStringLiteral("Plank's auto-hide"));
     ASSERT_TRUE(takeover.dock().hide());

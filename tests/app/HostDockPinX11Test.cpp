@@ -154,8 +154,7 @@ TEST_F(HostDockPinX11Test, AfterTheWelcomePlankShowsBrivelAndUninstallTakesItOut
     // "Uninstall Brivel…" takes it out: the step the uninstall runs, on the session as it is.
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults,
-                            std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     SystemDockPin::removeFromSystemDock(takeover.dockLaunchers(), entry,
                                         QStringLiteral("com.quillforge.brivel"));

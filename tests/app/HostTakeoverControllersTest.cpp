@@ -412,7 +412,7 @@ TEST_F(HostTakeoverControllersTest, ADefaultsFileThatCannotBeReadKeepsTheWayBack
             // nothing can be given back yet, and the way back stays.
             Preferences defaults(path);
             ASSERT_TRUE(defaults.lostItsFile());
-            SystemTakeover takeover(domains, defaults, std::make_unique<test::FakeHostSettings>(),
+            SystemTakeover takeover(defaults, std::make_unique<test::FakeHostSettings>(),
                                     HostDesktopSession{});
             test::LogCapture log;
             CrashRestoreHelper::restoreSystem(takeover.dock(), takeover.fileManager());
@@ -423,7 +423,7 @@ TEST_F(HostTakeoverControllersTest, ADefaultsFileThatCannotBeReadKeepsTheWayBack
         // At the next login they are found: what holds Brivel's values gets the defaults.
         Preferences defaults(path);
         EXPECT_FALSE(defaults.lostItsFile());
-        SystemTakeover takeover(domains, defaults, std::move(settings),
+        SystemTakeover takeover(defaults, std::move(settings),
                                 test::FakeHostSettings::plankAndXfdesktopSession());
         ASSERT_TRUE(takeover.dock().isHiddenByBrivel());
         ASSERT_TRUE(takeover.fileManager().isHiddenByBrivel());

@@ -186,8 +186,7 @@ TEST_P(PanelsTakeoverX11Test, ThePanelSlidesAwayWithItsOwnAutoHideAndComesBackUn
 {
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults,
-                            std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostDockPlan().name, GetParam().planName);
     ASSERT_TRUE(takeover.dock().hide());
@@ -234,8 +233,7 @@ TEST_P(PanelsTakeoverX11Test, AfterAKillInAPlankSessionThisPanelIsHiddenBesideTh
     FilePreferenceDomains domains;
     Preferences defaults;
     ASSERT_TRUE(SystemDockRecordStore(defaults).save(plank));
-    SystemTakeover takeover(domains, defaults,
-                            std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     ASSERT_TRUE(takeover.dock().hasRecordToGiveBack());
     ASSERT_TRUE(takeover.dock().hide());

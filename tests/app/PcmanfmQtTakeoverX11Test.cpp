@@ -121,7 +121,7 @@ protected:
     std::unique_ptr<SystemTakeover> takeover()
     {
         return std::make_unique<SystemTakeover>(
-            *m_domains, *m_defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+            *m_defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
             HostDesktopSession::current(m_services->bus()));
     }
 
@@ -202,8 +202,8 @@ TEST_F(PcmanfmQtTakeoverX11Test, InAnLxqtSessionAnUnreadableRecordStillBringsThe
     HostDesktopSession lxqt = HostDesktopSession::current(m_services->bus());
     lxqt.currentDesktops = {QStringLiteral("LXQt")};
     {
-        SystemTakeover brivel(*m_domains, *m_defaults,
-                              std::make_unique<SystemHostSettings>(m_services->bus()), lxqt);
+        SystemTakeover brivel(*m_defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+                              lxqt);
         brivel.fileManager().hide();
         ASSERT_TRUE(desktopOff());
     }
@@ -212,8 +212,7 @@ TEST_F(PcmanfmQtTakeoverX11Test, InAnLxqtSessionAnUnreadableRecordStillBringsThe
     ASSERT_TRUE(m_defaults->synchronize());
     lxqt = HostDesktopSession::current(m_services->bus());
     lxqt.currentDesktops = {QStringLiteral("LXQt")};
-    SystemTakeover next(*m_domains, *m_defaults,
-                        std::make_unique<SystemHostSettings>(m_services->bus()), lxqt);
+    SystemTakeover next(*m_defaults, std::make_unique<SystemHostSettings>(m_services->bus()), lxqt);
     ASSERT_TRUE(next.fileManager().isHiddenByBrivel());
     next.fileManager().restore();
     EXPECT_FALSE(next.fileManager().isHiddenByBrivel());

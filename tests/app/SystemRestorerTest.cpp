@@ -224,7 +224,7 @@ protected:
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     // A desktop running Plank and xfdesktop, whose settings a test may make refuse writes.
     test::FakeHostSettings *m_hostSettings = nullptr;
-    SystemTakeover m_takeover{m_domains, m_defaults,
+    SystemTakeover m_takeover{m_defaults,
                               [this] {
                                   auto settings = test::FakeHostSettings::plankAndXfdesktop();
                                   m_hostSettings = settings.get();

@@ -2,12 +2,11 @@
 #include "dock/DockModelRig.h"
 
 #include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/SystemDockPreferences.h"
+#include "dock/takeover/HostDockReading.h"
 #include "foundation/ProgramRelauncher.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"
 #include "platform/hostdesktop/HostTakeover.h"
-#include "platform/preferences/FakePreferenceDomains.h"
 #include "support/FakeHostSettings.h"
 #include "support/FakePrompter.h"
 #include "support/LogCapture.h"
@@ -53,17 +52,32 @@ private:
     DockVisibilityMode m_mode;
 };
 
-// An app tile of Apple's "persistent-apps" as the Dock stores it.
-QVariantMap systemDockAppTile(const QString &path, const QString &label)
+/// Plank as the app reads it at start, with the launchers, icon size and auto-hide a test gives
+/// it in `layout`.
+class PlankReading final : public SystemDockReading
 {
-    const QVariantMap fileData{
-        {QStringLiteral("_CFURLString"), QUrl::fromLocalFile(path).toString()},
-        {QStringLiteral("_CFURLStringType"), qint64(15)}};
-    const QVariantMap tileData{{QStringLiteral("file-data"), fileData},
-                               {QStringLiteral("file-label"), label}};
-    return {{QStringLiteral("tile-type"), QStringLiteral("file-tile")},
-            {QStringLiteral("tile-data"), tileData}};
-}
+public:
+    std::optional<bool> autohide() const override { return reading().autohide(); }
+    std::optional<double> autohideDelay() const override { return reading().autohideDelay(); }
+    std::optional<double> tileSize() const override { return reading().tileSize(); }
+    std::optional<double> largeSize() const override { return reading().largeSize(); }
+    std::optional<bool> magnification() const override { return reading().magnification(); }
+    DockOrientation orientation() const override { return reading().orientation(); }
+    QVariantMap persistentApps() const override { return reading().persistentApps(); }
+
+    HostDockLayout layout{QStringLiteral("Plank"), {}, {}, {}, {}};
+
+    void addLauncher(const QString &path, const QString &name)
+    {
+        DesktopEntry entry;
+        entry.path = path;
+        entry.name = name;
+        layout.launchers.append(entry);
+    }
+
+private:
+    HostDockReading reading() const { return HostDockReading(layout); }
+};
 
 // Plank's hide mode, the desktop dock this test's session has.
 const HostSettingAddress kPlankHideMode{
@@ -80,13 +94,11 @@ protected:
         m_controller.setCurrentWorldID([this] { return m_worldOnScreen; });
     }
 
-    static QString dockDomain() { return SystemDockPreferences::domain(); }
-
     BrivelDockController::Dependencies dependencies()
     {
         BrivelDockController::Dependencies deps;
         deps.systemDock = &m_systemDock;
-        deps.systemDockReader = &m_preferences;
+        deps.systemDockReader = &m_plank;
         deps.pinStore = &m_pinStore;
         deps.prompter = &m_prompter;
         deps.defaults = &rig.defaults;
@@ -136,8 +148,7 @@ protected:
     QVariant stored(const QString &key) const { return rig.defaults.object(key); }
 
     DockModelRig rig{m_home.root()};
-    FakePreferenceDomains m_domains;
-    SystemDockPreferences m_preferences{m_domains};
+    PlankReading m_plank;
     test::FakeHostSettings m_settings = [] {
         test::FakeHostSettings settings;
         settings.add(kPlankHideMode, {true, QStringLiteral("'intelligent'")},
@@ -170,10 +181,9 @@ protected:
 
 TEST_F(BrivelDockControllerTest, FirstStartImportsTheSystemDockAndHidesIt)
 {
-    m_domains.seed(dockDomain(), QStringLiteral("persistent-apps"),
-                   QVariantList{systemDockAppTile(QStringLiteral("/apps/a.desktop"), "A"),
-                                systemDockAppTile(QStringLiteral("/apps/b.desktop"), "B")});
-    m_domains.seed(dockDomain(), QStringLiteral("tilesize"), 48.0);
+    m_plank.addLauncher(QStringLiteral("/apps/a.desktop"), QStringLiteral("A"));
+    m_plank.addLauncher(QStringLiteral("/apps/b.desktop"), QStringLiteral("B"));
+    m_plank.layout.iconSize = 48;
     rig.defaults.set(BrivelDockController::enabledKey(), true);
     test::LogCapture log;
     QSignalSpy enabled(&m_controller, &BrivelDockController::isEnabledChanged);
@@ -245,8 +255,7 @@ TEST_F(BrivelDockControllerTest, NothingIsPreparedWhereTheStartLeavesTheDockOffO
 
 TEST_F(BrivelDockControllerTest, AnImportOverAnUnreadableDockFileShowsButIsNotSaved)
 {
-    m_domains.seed(dockDomain(), QStringLiteral("persistent-apps"),
-                   QVariantList{systemDockAppTile(QStringLiteral("/apps/a.desktop"), "A")});
+    m_plank.addLauncher(QStringLiteral("/apps/a.desktop"), QStringLiteral("A"));
     QFile file(m_pinStore.filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not json");
@@ -471,7 +480,7 @@ TEST_P(BrivelDockDerivedMode, FollowsTheSystemDockUntilAModeIsStored)
         ASSERT_TRUE(SystemDockRecordStore(rig.defaults).save({*c.recordedAutohide, std::nullopt}));
     }
     if (c.currentAutohide)
-        m_domains.seed(dockDomain(), QStringLiteral("autohide"), *c.currentAutohide);
+        m_plank.layout.autohide = *c.currentAutohide;
     rig.defaults.set(BrivelDockController::visibilityKey(), QStringLiteral("sometimes"));
 
     auto controller = makeController();

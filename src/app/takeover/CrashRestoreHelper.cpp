@@ -21,7 +21,7 @@ bool isRequested(const QStringList &arguments)
     return arguments.contains(QLatin1String(restoreSwitch));
 }
 
-bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Preferences &defaults,
+bool runIfRequested(const QStringList &arguments, Preferences &defaults,
                     const QString &executablePath)
 {
     if (!isRequested(arguments))
@@ -31,7 +31,7 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Pr
     if (SingleInstanceLock().isHeldElsewhere() || HomeInstanceLock().isHeldElsewhere())
         return true;
 
-    SystemTakeover takeover(domains, defaults);
+    SystemTakeover takeover(defaults);
     restoreSystem(takeover.dock(), takeover.fileManager());
 
     // A restore that failed keeps its record, so the agent stays and the next login tries again.

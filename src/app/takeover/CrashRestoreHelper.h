@@ -22,7 +22,7 @@ bool isRequested(const QStringList &arguments);
 /// Runs the mode on these stores when `arguments` ask for it and answers true (the caller then
 /// ends the process with status 0); answers false at once otherwise. When the app itself is
 /// running, nothing is restored and the agent is left as it is.
-bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Preferences &defaults,
+bool runIfRequested(const QStringList &arguments, Preferences &defaults,
                     const QString &executablePath);
 
 /// True while "systemDock.record" or "finderDesktop.record" holds any value (not decoded).

@@ -9,17 +9,15 @@
 
 namespace brivel {
 
-SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults)
-    : SystemTakeover(domains, defaults, std::make_unique<SystemHostSettings>(),
+SystemTakeover::SystemTakeover(Preferences &defaults)
+    : SystemTakeover(defaults, std::make_unique<SystemHostSettings>(),
                      HostDesktopSession::current())
 {
 }
 
-SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults,
-                               std::unique_ptr<HostSettings> hostSettings,
+SystemTakeover::SystemTakeover(Preferences &defaults, std::unique_ptr<HostSettings> hostSettings,
                                const HostDesktopSession &session)
     : m_defaults(defaults)
-    , m_dockPreferences(domains)
     , m_hostSettings(std::move(hostSettings))
 {
     keepWayBackOfLostRecords(defaults);
@@ -33,7 +31,7 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
         *m_hostSettings, HostDesktop::iconsPlan(session, *m_hostSettings),
         HostDesktop::iconsLostRecordPlan(session, *m_hostSettings));
     m_dockReading = std::make_unique<HostDockReading>(
-        m_dockPreferences, HostDesktop::dockLayout(session, *m_hostSettings));
+        HostDesktop::dockLayout(session, *m_hostSettings));
     m_dockLaunchers = std::make_unique<HostDockLaunchers>(*m_hostSettings, session);
     if (const std::optional<HostShortcut> shortcut = HostDesktop::showDesktopShortcut(
             session, *m_hostSettings)) {

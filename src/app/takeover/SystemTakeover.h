@@ -4,7 +4,6 @@
 #include "desktop/takeover/FileManagerDesktopController.h"
 #include "dock/takeover/HostDockReading.h"
 #include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/HostDockLaunchers.h"
@@ -14,7 +13,6 @@
 
 namespace brivel {
 
-class PreferenceDomains;
 class RestoreHelperService;
 class Preferences;
 
@@ -30,16 +28,16 @@ class SystemTakeover
 {
 public:
     /// On the session's own settings services and what runs in the session now.
-    SystemTakeover(PreferenceDomains &domains, Preferences &defaults);
+    explicit SystemTakeover(Preferences &defaults);
     /// On `hostSettings` and what `session` says runs (tests hand in their own).
-    SystemTakeover(PreferenceDomains &domains, Preferences &defaults,
-                   std::unique_ptr<HostSettings> hostSettings, const HostDesktopSession &session);
+    SystemTakeover(Preferences &defaults, std::unique_ptr<HostSettings> hostSettings,
+                   const HostDesktopSession &session);
     ~SystemTakeover();
 
     SystemDockController &dock() { return *m_dock; }
     FileManagerDesktopController &fileManager() { return *m_fileManager; }
     /// The dock the Brivel Dock stands in for, as it reads it: the session desktop's own where
-    /// one runs, else the stand-in preferences.
+    /// one runs, else none.
     SystemDockReading &dockPreferences() { return *m_dockReading; }
     /// The list of launchers the session's own dock keeps, where Brivel pins its own launcher.
     HostDockLaunchers &dockLaunchers() { return *m_dockLaunchers; }
@@ -63,7 +61,6 @@ private:
     static void keepWayBackOfLostRecords(Preferences &defaults);
 
     Preferences &m_defaults;
-    SystemDockPreferences m_dockPreferences;
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
     ProgramRelauncher m_fileManagerRelauncher = ProgramRelauncher::fileManager();
     std::unique_ptr<HostSettings> m_hostSettings;

@@ -5,49 +5,44 @@
 
 namespace brivel {
 
-HostDockReading::HostDockReading(const SystemDockReading &fallback,
-                                 std::optional<HostDockLayout> layout)
-    : m_fallback(fallback)
-    , m_layout(std::move(layout))
+HostDockReading::HostDockReading(std::optional<HostDockLayout> layout)
+    : m_layout(std::move(layout))
 {
 }
 
 std::optional<bool> HostDockReading::autohide() const
 {
-    if (m_layout && m_layout->autohide)
-        return m_layout->autohide;
-    return m_fallback.autohide();
+    return m_layout ? m_layout->autohide : std::nullopt;
 }
 
 std::optional<double> HostDockReading::autohideDelay() const
 {
-    return m_fallback.autohideDelay();
+    return std::nullopt;
 }
 
 std::optional<double> HostDockReading::tileSize() const
 {
     if (m_layout && m_layout->iconSize && *m_layout->iconSize > 0)
         return double(*m_layout->iconSize);
-    return m_fallback.tileSize();
+    return std::nullopt;
 }
 
 std::optional<double> HostDockReading::largeSize() const
 {
-    return m_fallback.largeSize();
+    return std::nullopt;
 }
 
 std::optional<bool> HostDockReading::magnification() const
 {
-    return m_fallback.magnification();
+    return std::nullopt;
 }
 
 DockOrientation HostDockReading::orientation() const
 {
-    if (!m_layout || !m_layout->edge)
-        return m_fallback.orientation();
-    if (*m_layout->edge == QLatin1String("left"))
+    const QString edge = m_layout ? m_layout->edge.value_or(QString()) : QString();
+    if (edge == QLatin1String("left"))
         return DockOrientation::Left;
-    if (*m_layout->edge == QLatin1String("right"))
+    if (edge == QLatin1String("right"))
         return DockOrientation::Right;
     return DockOrientation::Bottom;
 }
@@ -55,7 +50,7 @@ DockOrientation HostDockReading::orientation() const
 QVariantMap HostDockReading::persistentApps() const
 {
     if (!m_layout)
-        return m_fallback.persistentApps();
+        return {};
     QVariantList tiles;
     for (const DesktopEntry &entry : m_layout->launchers) {
         const QVariantMap fileData{{QStringLiteral("_CFURLString"), entry.path},

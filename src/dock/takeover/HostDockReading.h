@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockReading.h"
 #include "platform/hostdesktop/HostDesktop.h"
 
 #include <optional>
@@ -10,13 +10,13 @@ namespace brivel {
 
 /// The dock the Brivel Dock stands in for, as it reads it to start where and how the user had
 /// theirs: the session desktop's own dock where one runs (its launchers as the pinned apps, its
-/// edge, icon size and auto-hide), else the stand-in preferences. A value the desktop's dock does
-/// not give is read from the stand-in. Holds no state but the layout read at start; `fallback`
-/// must outlive it. Main thread.
+/// edge, icon size and auto-hide). Where none runs, or it does not give a value, that value is
+/// none (the edge the bottom, no pinned apps): nothing else on this computer keeps it. Holds no
+/// state but the layout read at start. Main thread.
 class HostDockReading final : public SystemDockReading
 {
 public:
-    HostDockReading(const SystemDockReading &fallback, std::optional<HostDockLayout> layout);
+    explicit HostDockReading(std::optional<HostDockLayout> layout);
 
     std::optional<bool> autohide() const override;
     std::optional<double> autohideDelay() const override;
@@ -31,7 +31,6 @@ public:
     QVariantMap persistentApps() const override;
 
 private:
-    const SystemDockReading &m_fallback;
     std::optional<HostDockLayout> m_layout;
 };
 

@@ -2,7 +2,7 @@
 #include "dock/window/BrivelDockController.h"
 
 #include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockReading.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/window/DockWindowControlling.h"

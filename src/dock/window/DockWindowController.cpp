@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/DockWindowController.h"
 
-#include "dock/takeover/SystemDockPreferenceObserver.h"
-#include "dock/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockReading.h"
 #include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "widgets/DockReservation.h"
@@ -144,15 +143,6 @@ void DockWindowController::on()
     }
     // Menus of this app hold the Dock while they are open, and the panel's enter is heard here.
     qApp->installEventFilter(this);
-    if (m_deps.preferences) {
-        m_preferenceObserver = std::make_unique<SystemDockPreferenceObserver>(
-            *m_deps.preferences, [this] {
-                if (DockSizeSettings *sizes = m_model.sizes())
-                    sizes->reloadValues();
-                layout();
-                m_autoHide->refreshOcclusion();
-            });
-    }
 
     layout();
     m_autoHide->applyVisibility();
@@ -173,7 +163,6 @@ void DockWindowController::off()
     if (qApp)
         qApp->removeEventFilter(this);
     m_autoHide->cancelAll();
-    m_preferenceObserver.reset();
     if (!m_panel)
         return;
     m_stacks.reset();

@@ -30,11 +30,9 @@ class GlobalMouseMonitor;
 class MinimizedFanController;
 struct MinimizedFanActions;
 struct MinimizedWindow;
-class PreferenceDomains;
 class ScreenSource;
 struct ScreenSourceScreen;
 class Sleeper;
-class SystemDockPreferenceObserver;
 class SystemDockReading;
 class WindowListSource;
 class WorkspaceEvents;
@@ -55,9 +53,8 @@ class DockWindowController final
 {
     Q_OBJECT
 public:
-    /// Collaborators, not owned; all must outlive the controller. `preferences` may be null (no
-    /// observer of the system dock's settings), and so may `workspaceEvents` (nothing calls
-    /// `workspaceChanged` then) and `mouseMonitor` (a press in another app's window then leaves
+    /// Collaborators, not owned; all must outlive the controller. `workspaceEvents` may be null
+    /// (nothing calls `workspaceChanged` then), and so may `mouseMonitor` (a press in another app's window then leaves
     /// an open stack open).
     struct Dependencies
     {
@@ -66,7 +63,6 @@ public:
         ScreenSource *screens = nullptr;
         WindowListSource *windowList = nullptr;
         SystemDockReading *systemDock = nullptr;
-        PreferenceDomains *preferences = nullptr;
         Sleeper *sleeper = nullptr;
         WorkspaceEvents *workspaceEvents = nullptr;
         GlobalMouseMonitor *mouseMonitor = nullptr;
@@ -187,7 +183,6 @@ private:
     std::unique_ptr<DockStackPanelPresenter> m_stackPresenter;
     std::unique_ptr<DockStackController> m_stacks; // shows through m_stackPresenter
     std::optional<QString> m_stackTile;            // the tile whose stack is open or requested
-    std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<MinimizedFanController> m_fan; // kept for the controller's life
     QList<QMetaObject::Connection> m_observers;
     std::optional<quint32> m_displayID;

@@ -13,9 +13,8 @@ enum class PreferenceLevel {
     CurrentHost
 };
 
-/// The per-user preference domains ("com.apple.dock", "com.apple.finder",
-/// "com.apple.symbolichotkeys", …) Brivel reads and changes where the session's desktop keeps no
-/// setting of its own (in the app: FilePreferenceDomains' typed JSON files, one per domain and
+/// The per-user preference domains ("com.apple.finder", "com.apple.WindowManager") Brivel reads
+/// and changes where the session's desktop keeps no setting of its own (in the app: FilePreferenceDomains' typed JSON files, one per domain and
 /// level, which other programs may write too).
 ///
 /// Values keep their stored type: bool, qint64, double, QString, QByteArray (data), QDateTime
