@@ -71,11 +71,24 @@ void explainWaylandOnce(Preferences &defaults)
     box->show();
 }
 
+// Why this start ends where a folder Brivel keeps its files in is not named in UTF-8.
+QString unusableFolderText(const UnusableFolder &folder)
+{
+    return QStringLiteral("The name of the folder “%1” (%2) isn’t valid UTF-8 text, so Brivel "
+                          "can’t open the files it keeps there. Nothing was changed. Start Brivel "
+                          "with %2 set to a folder whose name is valid UTF-8.")
+        .arg(folder.path, QString::fromLatin1(folder.variable));
+}
+
 // Started by the restore agent: give the system's settings back and end, with no window and no
 // display needed.
 int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<UnusableFolder> folder = folderNotNamedInUtf8()) {
+        fprintf(stderr, "%s\n", qPrintable(unusableFolderText(*folder)));
+        return 1;
+    }
     Preferences defaults;
     CrashRestoreHelper::runIfRequested(arguments, defaults,
                                        QCoreApplication::applicationFilePath());
@@ -128,6 +141,19 @@ int main(int argc, char **argv)
     UnixSignalWatcher unixSignals;
     QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app,
                      &QApplication::quit);
+
+    // Before anything is read or written in the user's folders: their look-alikes must not be.
+    if (const std::optional<UnusableFolder> folder = folderNotNamedInUtf8()) {
+        qCWarning(lcAppLifecycle).noquote() << unusableFolderText(*folder);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Brivel Can’t Use Your Folders"),
+                        QString(), QMessageBox::Ok);
+        setPlainTexts(box, QStringLiteral("A folder’s name isn’t valid UTF-8"),
+                      unusableFolderText(*folder));
+        QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &box,
+                         &QMessageBox::reject);
+        box.exec();
+        return 1;
+    }
 
     SingleInstanceLock instance;
     if (!instance.tryLock()) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace brivel {
 
@@ -40,6 +41,19 @@ QString appConfigFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
            + QStringLiteral("/Brivel");
+}
+
+std::optional<UnusableFolder> folderNotNamedInUtf8()
+{
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QByteArray value = qgetenv(variable);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(value);
+        if (utf8.hasError())
+            return UnusableFolder{variable, text};
+    }
+    return std::nullopt;
 }
 
 } // namespace brivel

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace brivel {
 
@@ -18,5 +21,18 @@ QString appSupportFolder();
 QString appCacheFolder();
 /// $XDG_CONFIG_HOME/Brivel: the user defaults.
 QString appConfigFolder();
+
+/// A folder Brivel keeps its files in, named by an environment variable whose value is not valid
+/// UTF-8 text.
+struct UnusableFolder
+{
+    QByteArray variable; // "HOME", "XDG_DATA_HOME", …
+    QString path;        // as a person reads it: each byte that is not text as U+FFFD
+};
+/// The first of HOME and the XDG_*_HOME and XDG_RUNTIME_DIR variables whose value is not valid
+/// UTF-8; none when every one is. Qt names files as UTF-8 text, so it reads such a name with
+/// replacement characters and would open a look-alike folder beside the user's own: Brivel
+/// starts over none.
+std::optional<UnusableFolder> folderNotNamedInUtf8();
 
 } // namespace brivel
