@@ -17,30 +17,30 @@ SecretKey keyOf(const SecretItem &item)
     return {item.service, item.account};
 }
 
-QString writeErrorMessage(SecretItem::WriteError::Code code, qint32 status)
+QString writeErrorMessage(SecretItem::WriteError::Code code, SecretStatus status)
 {
     if (code == SecretItem::WriteError::Code::emptyValue)
         return QStringLiteral("There is nothing to save.");
-    return QStringLiteral("The keyring refused the change (status %1).").arg(status);
+    return QStringLiteral("The keyring refused the change: %1.").arg(describe(status));
 }
 
 } // namespace
 
-SecretItem::WriteError::WriteError(Code code, qint32 status)
+SecretItem::WriteError::WriteError(Code code, SecretStatus status)
     : Error(code == Code::emptyValue ? Kind::Invalid : Kind::Store, writeErrorMessage(code, status))
     , m_code(code)
     , m_status(status)
 {
 }
 
-SecretItem::WriteError SecretItem::WriteError::secretStore(qint32 status)
+SecretItem::WriteError SecretItem::WriteError::secretStore(SecretStatus status)
 {
     return WriteError(Code::secretStore, status);
 }
 
 SecretItem::WriteError SecretItem::WriteError::emptyValue()
 {
-    return WriteError(Code::emptyValue, 0);
+    return WriteError(Code::emptyValue, SecretStatus::Success);
 }
 
 SecretItem SecretItem::anthropicAPIKey()
@@ -71,16 +71,16 @@ void SecretItem::save(SecretBackend &backend, const QString &value) const
 
     // Update first so an existing item keeps its label; only a missing item is added. Any other
     // failure is final, so a broken store never ends up with a second copy.
-    const qint32 updated = backend.update(key, data);
-    if (updated == SecretBackend::success) {
+    const SecretStatus updated = backend.update(key, data);
+    if (updated == SecretStatus::Success) {
         qCInfo(lcApp, "Updated %s in the keyring", qUtf8Printable(service));
         return;
     }
-    if (updated != SecretBackend::itemNotFound)
+    if (updated != SecretStatus::ItemNotFound)
         throw WriteError::secretStore(updated);
 
-    const qint32 added = backend.add(key, label, data);
-    if (added != SecretBackend::success)
+    const SecretStatus added = backend.add(key, label, data);
+    if (added != SecretStatus::Success)
         throw WriteError::secretStore(added);
     qCInfo(lcApp, "Saved %s to the keyring", qUtf8Printable(service));
 }
@@ -88,11 +88,11 @@ void SecretItem::save(SecretBackend &backend, const QString &value) const
 std::optional<QString> SecretItem::read(SecretBackend &backend) const
 {
     const SecretBackend::Lookup lookup = backend.copyData(keyOf(*this));
-    if (lookup.status == SecretBackend::itemNotFound)
+    if (lookup.status == SecretStatus::ItemNotFound)
         return std::nullopt;
-    if (lookup.status != SecretBackend::success || !lookup.data) {
-        qCWarning(lcApp, "Keyring read for %s failed with status %d", qUtf8Printable(service),
-                  static_cast<int>(lookup.status));
+    if (lookup.status != SecretStatus::Success || !lookup.data) {
+        qCWarning(lcApp, "Keyring read for %s failed: %s", qUtf8Printable(service),
+                  qUtf8Printable(describe(lookup.status)));
         return std::nullopt;
     }
 
@@ -109,15 +109,15 @@ std::optional<QString> SecretItem::read(SecretBackend &backend) const
 
 void SecretItem::remove(SecretBackend &backend) const
 {
-    const qint32 status = backend.remove(keyOf(*this));
-    if (status != SecretBackend::success && status != SecretBackend::itemNotFound)
+    const SecretStatus status = backend.remove(keyOf(*this));
+    if (status != SecretStatus::Success && status != SecretStatus::ItemNotFound)
         throw WriteError::secretStore(status);
     qCInfo(lcApp, "Removed %s from the keyring", qUtf8Printable(service));
 }
 
 bool SecretItem::exists(SecretBackend &backend) const
 {
-    return backend.exists(keyOf(*this)) == SecretBackend::success;
+    return backend.exists(keyOf(*this)) == SecretStatus::Success;
 }
 
 std::optional<SecretItem> SecretItem::formerAppItem() const

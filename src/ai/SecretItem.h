@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/Error.h"
+#include "platform/secrets/SecretBackend.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,8 +11,6 @@
 #include <optional>
 
 namespace brivel {
-
-class SecretBackend;
 
 /// One secret of the app in the user's keyring (the Secret Service): an item named by its service
 /// and account attributes, holding one short text (an API key, or the account session as JSON
@@ -29,12 +28,12 @@ struct SecretItem
             emptyValue,  // nothing was left to save after trimming; the store was not touched
         };
 
-        static WriteError secretStore(qint32 status);
+        static WriteError secretStore(SecretStatus status);
         static WriteError emptyValue();
 
         Code code() const { return m_code; }
-        /// The store's status for `secretStore` (see SecretBackend); 0 otherwise.
-        qint32 status() const { return m_status; }
+        /// The store's answer for `secretStore`; `Success` otherwise.
+        SecretStatus status() const { return m_status; }
 
         friend bool operator==(const WriteError &a, const WriteError &b)
         {
@@ -42,10 +41,10 @@ struct SecretItem
         }
 
     private:
-        WriteError(Code code, qint32 status);
+        WriteError(Code code, SecretStatus status);
 
         Code m_code;
-        qint32 m_status;
+        SecretStatus m_status;
     };
 
     QString service; // the name of every lookup, and what log lines show

@@ -43,7 +43,7 @@ QCoro::Task<AccountSession> accountSessionOf(QPointer<AccountController> control
 std::shared_ptr<SecretBackend> sessionBackend(const std::shared_ptr<SecretBackend> &secrets,
                                               const SecretItem &item)
 {
-    if (secrets->exists({item.service, item.account}) == SecretBackend::notAvailable)
+    if (secrets->exists({item.service, item.account}) == SecretStatus::NotAvailable)
         return std::make_shared<InMemorySecretBackend>();
     return secrets;
 }

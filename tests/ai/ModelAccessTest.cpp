@@ -119,7 +119,7 @@ TEST_F(ModelAccessTest, AChangeOfTheSwitchOrAKeyCountsForTheNextRequest)
 TEST_F(ModelAccessTest, TheKeyringIsNotReadWhileTheSwitchIsOff)
 {
     storeKeys();
-    m_keys->failWith(SecretBackend::internalComponent); // any read would now fail loudly
+    m_keys->failWith(SecretStatus::Failed); // any read would now fail loudly
     EXPECT_FALSE(access(false).hasOwnKey(AIProvider::Anthropic));
     m_keys->failWith(std::nullopt);
     setSwitch(true);

@@ -60,7 +60,7 @@ TEST_F(SecretItemTest, BlankValueThrowsEmptyValueWithoutTouchingTheStore)
 {
     m_item.save(*m_backend, secret);
     // A failing store proves it is not even asked: the error is emptyValue, not secretStore.
-    m_backend->failWith(SecretBackend::interactionNotAllowed);
+    m_backend->failWith(SecretStatus::Locked);
     for (const QString &blank : {QString(), QStringLiteral("   "), QStringLiteral(" \n\t\r\n ")}) {
         SCOPED_TRACE(blank.toStdString());
         try {
@@ -77,13 +77,13 @@ TEST_F(SecretItemTest, BlankValueThrowsEmptyValueWithoutTouchingTheStore)
 TEST_F(SecretItemTest, StoreFailuresThrowTheirStatusAndKeepThePreviousValue)
 {
     m_item.save(*m_backend, secret);
-    m_backend->failWith(SecretBackend::notAvailable);
+    m_backend->failWith(SecretStatus::NotAvailable);
     try {
         m_item.save(*m_backend, QStringLiteral("sk-2"));
         ADD_FAILURE() << "save reported success";
     } catch (const SecretItem::WriteError &error) {
         EXPECT_EQ(error.code(), SecretItem::WriteError::Code::secretStore);
-        EXPECT_EQ(error.status(), SecretBackend::notAvailable);
+        EXPECT_EQ(error.status(), SecretStatus::NotAvailable);
     }
     EXPECT_THROW(m_item.remove(*m_backend), SecretItem::WriteError);
     m_backend->failWith(std::nullopt);
@@ -93,18 +93,18 @@ TEST_F(SecretItemTest, StoreFailuresThrowTheirStatusAndKeepThePreviousValue)
 class MockSecretBackend : public SecretBackend
 {
 public:
-    MOCK_METHOD(qint32, update, (const SecretKey &, const QByteArray &), (override));
-    MOCK_METHOD(qint32, add, (const SecretKey &, const QString &, const QByteArray &), (override));
+    MOCK_METHOD(SecretStatus, update, (const SecretKey &, const QByteArray &), (override));
+    MOCK_METHOD(SecretStatus, add, (const SecretKey &, const QString &, const QByteArray &),
+                (override));
     MOCK_METHOD(Lookup, copyData, (const SecretKey &), (override));
-    MOCK_METHOD(qint32, exists, (const SecretKey &), (override));
-    MOCK_METHOD(qint32, remove, (const SecretKey &), (override));
+    MOCK_METHOD(SecretStatus, exists, (const SecretKey &), (override));
+    MOCK_METHOD(SecretStatus, remove, (const SecretKey &), (override));
 };
 
 TEST_F(SecretItemTest, AFailedUpdateIsNotFollowedByAnAdd)
 {
     MockSecretBackend mock;
-    EXPECT_CALL(mock, update(_, QByteArray("sk-1")))
-        .WillOnce(Return(SecretBackend::interactionNotAllowed));
+    EXPECT_CALL(mock, update(_, QByteArray("sk-1"))).WillOnce(Return(SecretStatus::Locked));
     EXPECT_CALL(mock, add(_, _, _)).Times(0);
     EXPECT_THROW(m_item.save(mock, secret), SecretItem::WriteError);
 }
@@ -144,11 +144,12 @@ TEST_F(SecretItemTest, ReadAnswersNoneForMissingBlankUndecodableOrFailedItems)
     }
     EXPECT_TRUE(capture.lines().isEmpty());
 
-    m_backend->failWith(SecretBackend::interactionNotAllowed);
+    m_backend->failWith(SecretStatus::Locked);
     EXPECT_EQ(m_item.read(*m_backend), std::nullopt);
     EXPECT_FALSE(m_item.exists(*m_backend));
     EXPECT_TRUE(capture.contains(
-        QStringLiteral("Keyring read for com.quillforge.brivel.openai failed with status -25308"),
+        QStringLiteral(
+            "Keyring read for com.quillforge.brivel.openai failed: the keyring is locked"),
         QStringLiteral(".App")));
 }
 

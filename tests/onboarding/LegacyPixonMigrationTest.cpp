@@ -248,17 +248,17 @@ public:
         , m_service(std::move(service))
     {
     }
-    qint32 update(const SecretKey &key, const QByteArray &value) override
+    SecretStatus update(const SecretKey &key, const QByteArray &value) override
     {
         return m_inner->update(key, value);
     }
-    qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) override
+    SecretStatus add(const SecretKey &key, const QString &label, const QByteArray &value) override
     {
-        return key.service == m_service ? interactionNotAllowed : m_inner->add(key, label, value);
+        return key.service == m_service ? SecretStatus::Locked : m_inner->add(key, label, value);
     }
     Lookup copyData(const SecretKey &key) override { return m_inner->copyData(key); }
-    qint32 exists(const SecretKey &key) override { return m_inner->exists(key); }
-    qint32 remove(const SecretKey &key) override { return m_inner->remove(key); }
+    SecretStatus exists(const SecretKey &key) override { return m_inner->exists(key); }
+    SecretStatus remove(const SecretKey &key) override { return m_inner->remove(key); }
 
 private:
     std::shared_ptr<SecretBackend> m_inner;

@@ -95,7 +95,7 @@ TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
     APIKeySection section(QStringLiteral("Anthropic API Key"),
                           QStringLiteral("Used to understand wishes."),
                           SecretItem::anthropicAPIKey(), m_backend);
-    m_backend->failWith(SecretBackend::notAvailable);
+    m_backend->failWith(SecretStatus::NotAvailable);
     keyField(section)->setText(QStringLiteral("sk-typed"));
     saveButton(section)->click();
 
@@ -131,7 +131,7 @@ TEST_F(LocalAPIKeysTest, ShowingTheSectionAgainReadsAKeySavedElsewhere)
 TEST_F(LocalAPIKeysTest, WithoutAKeyringTheKeyIsUsedUntilBrivelQuitsAndSaysSo)
 {
     auto keyring = std::make_shared<InMemorySecretBackend>();
-    keyring->failWith(SecretBackend::notAvailable);
+    keyring->failWith(SecretStatus::NotAvailable);
     auto backend = std::make_shared<FallbackSecretBackend>(keyring);
     APIKeySection section(QStringLiteral("OpenAI API Key"),
                           QStringLiteral("Used to paint wallpapers and icons."),

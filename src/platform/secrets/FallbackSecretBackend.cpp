@@ -4,12 +4,12 @@
 namespace brivel {
 namespace {
 
-qint32 statusOf(qint32 status)
+SecretStatus statusOf(SecretStatus status)
 {
     return status;
 }
 
-qint32 statusOf(const SecretBackend::Lookup &lookup)
+SecretStatus statusOf(const SecretBackend::Lookup &lookup)
 {
     return lookup.status;
 }
@@ -27,7 +27,7 @@ auto FallbackSecretBackend::forward(Call call)
 {
     if (!m_inMemory.load() && m_keyring) {
         auto answer = call(*m_keyring);
-        if (statusOf(answer) != notAvailable)
+        if (statusOf(answer) != SecretStatus::NotAvailable)
             return answer;
         // No Secret Service in this session: it does not come back within a run, and a value
         // saved meanwhile must be read back from where it went.
@@ -36,13 +36,13 @@ auto FallbackSecretBackend::forward(Call call)
     return call(m_memory);
 }
 
-qint32 FallbackSecretBackend::update(const SecretKey &key, const QByteArray &value)
+SecretStatus FallbackSecretBackend::update(const SecretKey &key, const QByteArray &value)
 {
     return forward([&](SecretBackend &store) { return store.update(key, value); });
 }
 
-qint32 FallbackSecretBackend::add(const SecretKey &key, const QString &label,
-                                  const QByteArray &value)
+SecretStatus FallbackSecretBackend::add(const SecretKey &key, const QString &label,
+                                        const QByteArray &value)
 {
     return forward([&](SecretBackend &store) { return store.add(key, label, value); });
 }
@@ -52,12 +52,12 @@ SecretBackend::Lookup FallbackSecretBackend::copyData(const SecretKey &key)
     return forward([&](SecretBackend &store) { return store.copyData(key); });
 }
 
-qint32 FallbackSecretBackend::exists(const SecretKey &key)
+SecretStatus FallbackSecretBackend::exists(const SecretKey &key)
 {
     return forward([&](SecretBackend &store) { return store.exists(key); });
 }
 
-qint32 FallbackSecretBackend::remove(const SecretKey &key)
+SecretStatus FallbackSecretBackend::remove(const SecretKey &key)
 {
     return forward([&](SecretBackend &store) { return store.remove(key); });
 }

@@ -8,7 +8,7 @@
 
 namespace brivel {
 
-/// The user's keyring while a Secret Service answers; once one answers `notAvailable` (there is
+/// The user's keyring while a Secret Service answers; once one answers `SecretStatus::NotAvailable` (there is
 /// none in this session), a store in memory for the rest of the run, so what is saved still
 /// works until the app quits but is never written anywhere. Nothing is probed until the first
 /// call. Thread-safe.
@@ -20,11 +20,11 @@ public:
     /// True once the keyring was found missing: values now live in memory only.
     bool isInMemory() const { return m_inMemory.load(); }
 
-    qint32 update(const SecretKey &key, const QByteArray &value) override;
-    qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) override;
+    SecretStatus update(const SecretKey &key, const QByteArray &value) override;
+    SecretStatus add(const SecretKey &key, const QString &label, const QByteArray &value) override;
     Lookup copyData(const SecretKey &key) override;
-    qint32 exists(const SecretKey &key) override;
-    qint32 remove(const SecretKey &key) override;
+    SecretStatus exists(const SecretKey &key) override;
+    SecretStatus remove(const SecretKey &key) override;
 
 private:
     /// Runs `call` on the keyring, and on the memory store instead once the keyring is missing.

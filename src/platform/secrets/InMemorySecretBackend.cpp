@@ -13,26 +13,26 @@ QString storageKey(const SecretKey &key)
 
 } // namespace
 
-qint32 InMemorySecretBackend::update(const SecretKey &key, const QByteArray &value)
+SecretStatus InMemorySecretBackend::update(const SecretKey &key, const QByteArray &value)
 {
     QMutexLocker lock(&m_mutex);
     if (m_failure)
         return *m_failure;
     const auto it = m_items.find(storageKey(key));
     if (it == m_items.end())
-        return itemNotFound;
+        return SecretStatus::ItemNotFound;
     it->value = value;
-    return success;
+    return SecretStatus::Success;
 }
 
-qint32 InMemorySecretBackend::add(const SecretKey &key, const QString &label,
-                                  const QByteArray &value)
+SecretStatus InMemorySecretBackend::add(const SecretKey &key, const QString &label,
+                                        const QByteArray &value)
 {
     QMutexLocker lock(&m_mutex);
     if (m_failure)
         return *m_failure;
     m_items.insert(storageKey(key), Item{label, value});
-    return success;
+    return SecretStatus::Success;
 }
 
 SecretBackend::Lookup InMemorySecretBackend::copyData(const SecretKey &key)
@@ -42,27 +42,27 @@ SecretBackend::Lookup InMemorySecretBackend::copyData(const SecretKey &key)
         return {*m_failure, std::nullopt};
     const auto it = m_items.constFind(storageKey(key));
     if (it == m_items.cend())
-        return {itemNotFound, std::nullopt};
-    return {success, it->value};
+        return {SecretStatus::ItemNotFound, std::nullopt};
+    return {SecretStatus::Success, it->value};
 }
 
-qint32 InMemorySecretBackend::exists(const SecretKey &key)
+SecretStatus InMemorySecretBackend::exists(const SecretKey &key)
 {
     QMutexLocker lock(&m_mutex);
     if (m_failure)
         return *m_failure;
-    return m_items.contains(storageKey(key)) ? success : itemNotFound;
+    return m_items.contains(storageKey(key)) ? SecretStatus::Success : SecretStatus::ItemNotFound;
 }
 
-qint32 InMemorySecretBackend::remove(const SecretKey &key)
+SecretStatus InMemorySecretBackend::remove(const SecretKey &key)
 {
     QMutexLocker lock(&m_mutex);
     if (m_failure)
         return *m_failure;
-    return m_items.remove(storageKey(key)) > 0 ? success : itemNotFound;
+    return m_items.remove(storageKey(key)) > 0 ? SecretStatus::Success : SecretStatus::ItemNotFound;
 }
 
-void InMemorySecretBackend::failWith(std::optional<qint32> status)
+void InMemorySecretBackend::failWith(std::optional<SecretStatus> status)
 {
     QMutexLocker lock(&m_mutex);
     m_failure = status;

@@ -21,14 +21,14 @@ public:
         QByteArray value;
     };
 
-    qint32 update(const SecretKey &key, const QByteArray &value) override;
-    qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) override;
+    SecretStatus update(const SecretKey &key, const QByteArray &value) override;
+    SecretStatus add(const SecretKey &key, const QString &label, const QByteArray &value) override;
     Lookup copyData(const SecretKey &key) override;
-    qint32 exists(const SecretKey &key) override;
-    qint32 remove(const SecretKey &key) override;
+    SecretStatus exists(const SecretKey &key) override;
+    SecretStatus remove(const SecretKey &key) override;
 
     /// Makes every later store call fail with `status`; std::nullopt restores normal answers.
-    void failWith(std::optional<qint32> status);
+    void failWith(std::optional<SecretStatus> status);
     /// Inspection for tests: the stored item, bypassing `failWith`.
     std::optional<Item> item(const SecretKey &key) const;
     /// Puts raw bytes in place (e.g. invalid UTF-8), bypassing `failWith`.
@@ -38,7 +38,7 @@ public:
 private:
     mutable QMutex m_mutex;
     QHash<QString, Item> m_items; // keyed by service + '\0' + account
-    std::optional<qint32> m_failure;
+    std::optional<SecretStatus> m_failure;
 };
 
 } // namespace brivel

@@ -63,38 +63,38 @@ Attributes attributesFor(const SecretKey &key)
 
 // Maps libsecret and D-Bus failures onto SecretBackend's status codes. Only the error's domain,
 // code and message are logged; none of them carries a value.
-qint32 statusFor(const GError *error, const char *operation)
+SecretStatus statusFor(const GError *error, const char *operation)
 {
-    qint32 status = SecretBackend::internalComponent;
+    SecretStatus status = SecretStatus::Failed;
     if (error->domain == SECRET_ERROR) {
         if (error->code == SECRET_ERROR_IS_LOCKED)
-            status = SecretBackend::interactionNotAllowed;
+            status = SecretStatus::Locked;
         else if (error->code == SECRET_ERROR_NO_SUCH_OBJECT)
-            status = SecretBackend::itemNotFound;
+            status = SecretStatus::ItemNotFound;
     } else if (error->domain == G_IO_ERROR && error->code == G_IO_ERROR_CANCELLED) {
-        status = SecretBackend::userCanceled;
+        status = SecretStatus::Canceled;
     } else if (error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR) {
         // No session bus, or nobody owns org.freedesktop.secrets on it.
-        status = SecretBackend::notAvailable;
+        status = SecretStatus::NotAvailable;
     }
     qCWarning(lcPlatform, "Secret Service %s failed (%s %d): %s", operation,
               g_quark_to_string(error->domain), error->code, error->message);
     return status;
 }
 
-ServicePtr connectToService(qint32 &status, const char *operation)
+ServicePtr connectToService(SecretStatus &status, const char *operation)
 {
     GError *raw = nullptr;
     ServicePtr service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &raw));
     ErrorPtr error(raw);
     if (!service)
-        status = error ? statusFor(error.get(), operation) : SecretBackend::notAvailable;
+        status = error ? statusFor(error.get(), operation) : SecretStatus::NotAvailable;
     return service;
 }
 
 struct Search
 {
-    qint32 status = SecretBackend::success;
+    SecretStatus status = SecretStatus::Success;
     ItemList items;
 };
 
@@ -109,7 +109,7 @@ Search search(SecretService *service, const SecretKey &key, int flags, const cha
     if (error)
         result.status = statusFor(error.get(), operation);
     else if (!result.items)
-        result.status = SecretBackend::itemNotFound;
+        result.status = SecretStatus::ItemNotFound;
     return result;
 }
 
@@ -121,35 +121,36 @@ ValuePtr secretValue(const QByteArray &value)
 
 } // namespace
 
-qint32 LibsecretBackend::update(const SecretKey &key, const QByteArray &value)
+SecretStatus LibsecretBackend::update(const SecretKey &key, const QByteArray &value)
 {
-    qint32 status = success;
+    SecretStatus status = SecretStatus::Success;
     const ServicePtr service = connectToService(status, "update");
     if (!service)
         return status;
     // Changing the secret of the items found (rather than storing anew) keeps their label.
     const Search found = search(service.get(), key, SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK,
                                 "update");
-    if (found.status != success)
+    if (found.status != SecretStatus::Success)
         return found.status;
     const ValuePtr secret = secretValue(value);
     for (GList *node = found.items.get(); node; node = node->next) {
         auto *item = static_cast<SecretItem *>(node->data);
         // A dismissed unlock prompt is no error to libsecret; the item just stays locked.
         if (secret_item_get_locked(item))
-            return interactionNotAllowed;
+            return SecretStatus::Locked;
         GError *raw = nullptr;
         if (!secret_item_set_secret_sync(item, secret.get(), nullptr, &raw)) {
             ErrorPtr error(raw);
-            return error ? statusFor(error.get(), "update") : internalComponent;
+            return error ? statusFor(error.get(), "update") : SecretStatus::Failed;
         }
     }
-    return success;
+    return SecretStatus::Success;
 }
 
-qint32 LibsecretBackend::add(const SecretKey &key, const QString &label, const QByteArray &value)
+SecretStatus LibsecretBackend::add(const SecretKey &key, const QString &label,
+                                   const QByteArray &value)
 {
-    qint32 status = success;
+    SecretStatus status = SecretStatus::Success;
     const ServicePtr service = connectToService(status, "add");
     if (!service)
         return status;
@@ -160,35 +161,35 @@ qint32 LibsecretBackend::add(const SecretKey &key, const QString &label, const Q
                                    SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
                                    secret.get(), nullptr, &raw)) {
         ErrorPtr error(raw);
-        return error ? statusFor(error.get(), "add") : internalComponent;
+        return error ? statusFor(error.get(), "add") : SecretStatus::Failed;
     }
-    return success;
+    return SecretStatus::Success;
 }
 
 SecretBackend::Lookup LibsecretBackend::copyData(const SecretKey &key)
 {
-    qint32 status = success;
+    SecretStatus status = SecretStatus::Success;
     const ServicePtr service = connectToService(status, "read");
     if (!service)
         return {status, std::nullopt};
     const Search found = search(service.get(), key,
                                 SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS, "read");
-    if (found.status != success)
+    if (found.status != SecretStatus::Success)
         return {found.status, std::nullopt};
     auto *item = static_cast<SecretItem *>(found.items.get()->data);
     if (secret_item_get_locked(item))
-        return {interactionNotAllowed, std::nullopt};
+        return {SecretStatus::Locked, std::nullopt};
     const ValuePtr secret(secret_item_get_secret(item));
     if (!secret)
-        return {internalComponent, std::nullopt};
+        return {SecretStatus::Failed, std::nullopt};
     gsize length = 0;
     const gchar *bytes = secret_value_get(secret.get(), &length);
-    return {success, QByteArray(bytes, static_cast<qsizetype>(length))};
+    return {SecretStatus::Success, QByteArray(bytes, static_cast<qsizetype>(length))};
 }
 
-qint32 LibsecretBackend::exists(const SecretKey &key)
+SecretStatus LibsecretBackend::exists(const SecretKey &key)
 {
-    qint32 status = success;
+    SecretStatus status = SecretStatus::Success;
     const ServicePtr service = connectToService(status, "lookup");
     if (!service)
         return status;
@@ -196,9 +197,9 @@ qint32 LibsecretBackend::exists(const SecretKey &key)
     return search(service.get(), key, SECRET_SEARCH_NONE, "lookup").status;
 }
 
-qint32 LibsecretBackend::remove(const SecretKey &key)
+SecretStatus LibsecretBackend::remove(const SecretKey &key)
 {
-    qint32 status = success;
+    SecretStatus status = SecretStatus::Success;
     const ServicePtr service = connectToService(status, "delete");
     if (!service)
         return status;
@@ -209,7 +210,7 @@ qint32 LibsecretBackend::remove(const SecretKey &key)
     ErrorPtr error(raw);
     if (error)
         return statusFor(error.get(), "delete");
-    return removed ? success : itemNotFound;
+    return removed ? SecretStatus::Success : SecretStatus::ItemNotFound;
 }
 
 } // namespace brivel

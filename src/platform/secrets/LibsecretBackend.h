@@ -8,7 +8,7 @@ namespace brivel {
 /// The user's login keyring, reached through the freedesktop Secret Service (gnome-keyring,
 /// KWallet's Secret Service, KeePassXC…) with libsecret. Items are stored under the schema
 /// `schemaName` with the string attributes "service" and "account", in the default collection.
-/// There is no fallback: when no Secret Service answers, every call fails with `notAvailable`,
+/// There is no fallback: when no Secret Service answers, every call fails with `SecretStatus::NotAvailable`,
 /// and nothing is ever written to a file of our own. Reading or changing a value may prompt the
 /// user to unlock the keyring; `exists` never does.
 class LibsecretBackend final : public SecretBackend
@@ -16,11 +16,11 @@ class LibsecretBackend final : public SecretBackend
 public:
     static constexpr const char *schemaName = "com.quillforge.brivel.GenericPassword";
 
-    qint32 update(const SecretKey &key, const QByteArray &value) override;
-    qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) override;
+    SecretStatus update(const SecretKey &key, const QByteArray &value) override;
+    SecretStatus add(const SecretKey &key, const QString &label, const QByteArray &value) override;
     Lookup copyData(const SecretKey &key) override;
-    qint32 exists(const SecretKey &key) override;
-    qint32 remove(const SecretKey &key) override;
+    SecretStatus exists(const SecretKey &key) override;
+    SecretStatus remove(const SecretKey &key) override;
 };
 
 } // namespace brivel

@@ -18,42 +18,47 @@ struct SecretKey
     friend bool operator==(const SecretKey &, const SecretKey &) = default;
 };
 
+/// How a call on the secret store ended; every libsecret or D-Bus failure maps onto one of these.
+enum class SecretStatus {
+    Success,
+    ItemNotFound,
+    NotAvailable, // no secret store could be reached
+    Locked,       // the store is locked and stays so
+    Canceled,     // the user dismissed an unlock prompt
+    Failed,       // any other failure of the store
+};
+
+/// What `status` means, for log lines and messages: "the keyring is locked".
+QString describe(SecretStatus status);
+
 /// The user's secret store, reduced to what a keyring item needs. Every call is synchronous and
 /// may block (a Secret Service may show an unlock prompt); implementations are safe to call from
-/// any thread. Answers carry 32-bit status codes of one fixed numbering (below), so a caller's
-/// "failed with status N" means the same on every backend. A value only ever travels between the
-/// caller and the store: backends never log, show or write it anywhere else.
+/// any thread. A value only ever travels between the caller and the store: backends never log,
+/// show or write it anywhere else.
 class SecretBackend
 {
 public:
-    /// Status codes; every libsecret or D-Bus failure maps onto one of them.
-    static constexpr qint32 success = 0;
-    static constexpr qint32 itemNotFound = -25300;
-    static constexpr qint32 notAvailable = -25291;          // no secret store could be reached
-    static constexpr qint32 interactionNotAllowed = -25308; // the store is locked and stays so
-    static constexpr qint32 userCanceled = -128;            // the user dismissed an unlock prompt
-    static constexpr qint32 internalComponent = -2070;      // any other failure of the store
-
     struct Lookup
     {
-        qint32 status = itemNotFound;
-        /// The stored bytes; set only with `success`.
+        SecretStatus status = SecretStatus::ItemNotFound;
+        /// The stored bytes; set only with `Success`.
         std::optional<QByteArray> data;
     };
 
     virtual ~SecretBackend() = default;
 
-    /// Replaces the value of the existing item; its label stays. `itemNotFound` when there is none.
-    virtual qint32 update(const SecretKey &key, const QByteArray &value) = 0;
+    /// Replaces the value of the existing item; its label stays. `ItemNotFound` when there is none.
+    virtual SecretStatus update(const SecretKey &key, const QByteArray &value) = 0;
     /// Stores a new item with its label.
-    virtual qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) = 0;
-    /// The item's value (`itemNotFound` when absent).
+    virtual SecretStatus add(const SecretKey &key, const QString &label,
+                             const QByteArray &value) = 0;
+    /// The item's value (`ItemNotFound` when absent).
     virtual Lookup copyData(const SecretKey &key) = 0;
-    /// Whether the item is there, without reading (or unlocking) its value: `success` or
-    /// `itemNotFound`, or a failure status.
-    virtual qint32 exists(const SecretKey &key) = 0;
-    /// Deletes the item: `success`, `itemNotFound` when there was none, or a failure status.
-    virtual qint32 remove(const SecretKey &key) = 0;
+    /// Whether the item is there, without reading (or unlocking) its value: `Success` or
+    /// `ItemNotFound`, or a failure status.
+    virtual SecretStatus exists(const SecretKey &key) = 0;
+    /// Deletes the item: `Success`, `ItemNotFound` when there was none, or a failure status.
+    virtual SecretStatus remove(const SecretKey &key) = 0;
 };
 
 } // namespace brivel
