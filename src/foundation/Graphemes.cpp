@@ -26,10 +26,10 @@ bool containsRegionalIndicator(const QString &text)
 template<typename OnEnd>
 void forEachClusterEnd(const QString &text, OnEnd onEnd)
 {
-    QTextBoundaryFinder fileManager(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
     if (!containsRegionalIndicator(text)) {
-        for (qsizetype end = fileManager.toNextBoundary(); end != -1;
-             end = fileManager.toNextBoundary()) {
+        for (qsizetype end = boundaries.toNextBoundary(); end != -1;
+             end = boundaries.toNextBoundary()) {
             if (!onEnd(end))
                 return;
         }
@@ -52,8 +52,8 @@ void forEachClusterEnd(const QString &text, OnEnd onEnd)
             if (indicator && isRegionalIndicatorAt(text, next)) {
                 boundary = indicatorRun % 2 == 0;
             } else {
-                fileManager.setPosition(next);
-                boundary = fileManager.isAtBoundary();
+                boundaries.setPosition(next);
+                boundary = boundaries.isAtBoundary();
             }
         }
         if (boundary && !onEnd(next))

@@ -74,13 +74,13 @@ QString HotKeyShortcut::displayString() const
 {
     // Named as this desktop names them: the stored ⌘ is grabbed as Super, ⌥ as Alt.
     QStringList parts;
-    if (carbonModifiers & commandKey)
+    if (modifiers & commandKey)
         parts.append(QStringLiteral("Super"));
-    if (carbonModifiers & controlKey)
+    if (modifiers & controlKey)
         parts.append(QStringLiteral("Ctrl"));
-    if (carbonModifiers & optionKey)
+    if (modifiers & optionKey)
         parts.append(QStringLiteral("Alt"));
-    if (carbonModifiers & shiftKey)
+    if (modifiers & shiftKey)
         parts.append(QStringLiteral("Shift"));
     // Keys without a character of their own are stored with a symbol as their label ("↩", "⇞");
     // shown, they take the names printed on a PC keyboard.
@@ -181,7 +181,7 @@ QJsonObject HotKeyShortcut::toJson() const
 {
     return QJsonObject{
         {QStringLiteral("keyCode"), qint64(keyCode)},
-        {QStringLiteral("carbonModifiers"), qint64(carbonModifiers)},
+        {QStringLiteral("carbonModifiers"), qint64(modifiers)},
         {QStringLiteral("keyLabel"), keyLabel},
     };
 }
@@ -202,7 +202,7 @@ std::optional<HotKeyShortcut> HotKeyShortcut::fromJson(const QJsonValue &json)
 
 size_t qHash(const HotKeyShortcut &shortcut, size_t seed) noexcept
 {
-    return qHashMulti(seed, shortcut.keyCode, shortcut.carbonModifiers, shortcut.keyLabel);
+    return qHashMulti(seed, shortcut.keyCode, shortcut.modifiers, shortcut.keyLabel);
 }
 
 } // namespace brivel

@@ -24,7 +24,7 @@ struct HotKeyShortcut
     static constexpr quint32 controlKey = 0x1000;
 
     quint32 keyCode = 0;
-    quint32 carbonModifiers = 0;
+    quint32 modifiers = 0;
     QString keyLabel; // "G", or an entry of keyLabels() such as "Space" or "F5"
 
     friend bool operator==(const HotKeyShortcut &, const HotKeyShortcut &) = default;

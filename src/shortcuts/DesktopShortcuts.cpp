@@ -8,24 +8,24 @@ namespace brivel {
 namespace {
 
 // A key press's event-flag bits (as HostKeyPress keeps them) as hot-key modifier bits.
-quint32 carbonModifiersForEventFlags(quint64 flags)
+quint32 shortcutModifiersForEventFlags(quint64 flags)
 {
     static const struct
     {
         quint64 eventFlag;
-        quint32 carbon;
+        quint32 modifier;
     } bits[] = {
         {0x20000, HotKeyShortcut::shiftKey},
         {0x40000, HotKeyShortcut::controlKey},
         {0x80000, HotKeyShortcut::optionKey},
         {0x100000, HotKeyShortcut::commandKey},
     };
-    quint32 carbon = 0;
+    quint32 modifiers = 0;
     for (const auto &bit : bits) {
         if (flags & bit.eventFlag)
-            carbon |= bit.carbon;
+            modifiers |= bit.modifier;
     }
-    return carbon;
+    return modifiers;
 }
 
 } // namespace
@@ -36,7 +36,7 @@ DesktopShortcuts::DesktopShortcuts(HostSettings &settings, HostDesktopSession se
 {
 }
 
-std::optional<QString> DesktopShortcuts::shortcutOn(quint32 keyCode, quint32 carbonModifiers)
+std::optional<QString> DesktopShortcuts::shortcutOn(quint32 keyCode, quint32 shortcutModifiers)
 {
     const std::optional<QList<HostKeyBinding>> bindings = HostDesktop::keyBindings(m_session,
                                                                                    m_settings);
@@ -56,7 +56,7 @@ std::optional<QString> DesktopShortcuts::shortcutOn(quint32 keyCode, quint32 car
         const std::optional<HostKeyPress> press = HostDesktop::keyPressForAccelerator(
             binding.accelerator);
         if (press && press->macKeyCode == keyCode
-            && carbonModifiersForEventFlags(press->quartzFlags) == carbonModifiers)
+            && shortcutModifiersForEventFlags(press->quartzFlags) == shortcutModifiers)
             return binding.name;
     }
     return std::nullopt;

@@ -24,7 +24,7 @@ public:
 
     /// What a user reads of the desktop's switched-on shortcut on exactly this key with exactly
     /// these hot-key modifier bits ("GNOME's “Lock screen” shortcut"); none when it has none.
-    std::optional<QString> shortcutOn(quint32 keyCode, quint32 carbonModifiers);
+    std::optional<QString> shortcutOn(quint32 keyCode, quint32 shortcutModifiers);
 
 private:
     HostSettings &m_settings;

@@ -15,7 +15,7 @@ struct HotKeyAction
     QString purpose; // for log lines
     HotKeyShortcut defaultShortcut;
     QString defaultsKey;
-    quint32 carbonID = 0;
+    quint32 hotKeyID = 0;
     QString fallbackHint;
 
     friend bool operator==(const HotKeyAction &, const HotKeyAction &) = default;

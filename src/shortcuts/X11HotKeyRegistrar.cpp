@@ -33,7 +33,7 @@ HotKeyRegistrationResult X11HotKeyRegistrar::registerShortcut(const HotKeyShortc
     unregister();
     const QString display = shortcut.displayString();
     if (const std::optional<QString> desktops = enabledSystemShortcut(shortcut.keyCode,
-                                                                      shortcut.carbonModifiers)) {
+                                                                      shortcut.modifiers)) {
         qCWarning(lcApp).noquote()
             << QStringLiteral("%1 is %2; not registering").arg(display, *desktops);
         return HotKeyRegistrationResult::systemShortcut(*desktops);
@@ -41,7 +41,7 @@ HotKeyRegistrationResult X11HotKeyRegistrar::registerShortcut(const HotKeyShortc
     if (!installHandlerIfNeeded())
         return HotKeyRegistrationResult::failed(eventInternalErr);
 
-    const KeyGrabResult grab = m_grabber->grab(shortcut.keyCode, shortcut.carbonModifiers);
+    const KeyGrabResult grab = m_grabber->grab(shortcut.keyCode, shortcut.modifiers);
     switch (grab.outcome) {
     case KeyGrabResult::Outcome::Grabbed:
         m_isRegistered = true;
@@ -68,9 +68,9 @@ void X11HotKeyRegistrar::unregister()
 }
 
 std::optional<QString> X11HotKeyRegistrar::enabledSystemShortcut(quint32 keyCode,
-                                                                 quint32 carbonModifiers) const
+                                                                 quint32 shortcutModifiers) const
 {
-    return m_desktopShortcuts->shortcutOn(keyCode, carbonModifiers);
+    return m_desktopShortcuts->shortcutOn(keyCode, shortcutModifiers);
 }
 
 bool X11HotKeyRegistrar::installHandlerIfNeeded()

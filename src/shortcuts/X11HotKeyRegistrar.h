@@ -37,7 +37,7 @@ public:
 
     /// The desktop's switched-on shortcut on exactly this key code and these hot-key modifier
     /// bits, as a user reads its name; none when there is none.
-    std::optional<QString> enabledSystemShortcut(quint32 keyCode, quint32 carbonModifiers) const;
+    std::optional<QString> enabledSystemShortcut(quint32 keyCode, quint32 shortcutModifiers) const;
     /// Starts listening for presses unless already listening; false (logged) when it cannot.
     bool installHandlerIfNeeded();
 

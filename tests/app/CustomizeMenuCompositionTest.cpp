@@ -263,7 +263,7 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
     EXPECT_EQ(action.purpose, QStringLiteral("Hide File Previews"));
     EXPECT_EQ(action.defaultShortcut, (HotKeyShortcut{35, 0x1800, QStringLiteral("P")}));
     EXPECT_EQ(action.defaultsKey, QStringLiteral("desktop.hideFilePreviewsHotKey"));
-    EXPECT_EQ(action.carbonID, 4u);
+    EXPECT_EQ(action.hotKeyID, 4u);
     EXPECT_EQ(action.fallbackHint,
               QStringLiteral(
                   "Use the tray icon or the desktop's menu, or pick a new shortcut in Settings."));

@@ -19,7 +19,6 @@ namespace {
 
 using Status = LoginItemControlling::Status;
 
-const QString kApproval = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
 const QString kAddFailed = QStringLiteral("Couldn't add Brivel to your login items.");
 const QString kRemoveFailed = QStringLiteral("Couldn't remove Brivel from your login items.");
 
@@ -60,9 +59,7 @@ Switch makeSwitch(Status initial)
 TEST(LoginItemSettingsTest, StartsFromTheStatusWithoutAMessage)
 {
     const std::pair<Status, bool> cases[] = {{Status::NotRegistered, false},
-                                             {Status::Enabled, true},
-                                             {Status::RequiresApproval, true},
-                                             {Status::NotFound, false}};
+                                             {Status::Enabled, true}};
     for (const auto &[status, enabled] : cases) {
         SCOPED_TRACE(static_cast<int>(status));
         const Switch s = makeSwitch(status);
@@ -83,8 +80,6 @@ TEST(LoginItemSettingsTest, SetsStateAndMessageFromWhatTheServiceReports)
         bool wantEnabled;
         std::optional<QString> wantMessage;
     } cases[] = {
-        {"enable, approval needed", Status::NotRegistered, true, Status::RequiresApproval, false,
-         true, kApproval},
         {"enable", Status::NotRegistered, true, Status::Enabled, false, true, std::nullopt},
         {"disable", Status::Enabled, false, Status::NotRegistered, false, false, std::nullopt},
         {"enable fails", Status::NotRegistered, true, Status::NotRegistered, true, false,
@@ -129,7 +124,7 @@ TEST(LoginItemSettingsTest, ASuccessClearsAnEarlierMessageAndRefreshFollowsTheSe
     EXPECT_EQ(messageSpy.count(), 1);
 
     QSignalSpy enabledSpy(s.settings.get(), &LoginItemSettings::isEnabledChanged);
-    s.item->m_status = Status::RequiresApproval; // approved or changed elsewhere
+    s.item->m_status = Status::Enabled; // changed elsewhere
     s.settings->refresh();
     s.settings->refresh();
     EXPECT_TRUE(s.settings->isEnabled());

@@ -97,7 +97,7 @@ TEST_F(ShortcutRecorderRowTest, AnAcceptedCombinationIsStoredAndGivesTheKeysBack
     QTest::keyClick(m_field, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(m_wishHotKey->isRecording());
     EXPECT_FALSE(m_row->isCapturingKeys());
-    const HotKeyShortcut space{49, kRecorderDefault.carbonModifiers, QStringLiteral("Space")};
+    const HotKeyShortcut space{49, kRecorderDefault.modifiers, QStringLiteral("Space")};
     EXPECT_EQ(m_wishHotKey->shortcut(), space);
     EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("Ctrl+Alt+Space"));
     EXPECT_EQ(QJsonDocument::fromJson(storedShortcut().toUtf8()).object(),
@@ -117,7 +117,7 @@ TEST_F(ShortcutRecorderRowTest, ResetIsOfferedOnlyAwayFromTheDefault)
     EXPECT_TRUE(m_row->resetButton()->isEnabled());
 
     // Same key and modifiers with another label is not the default either.
-    m_wishHotKey->setShortcut({5, kRecorderDefault.carbonModifiers, QStringLiteral("g")});
+    m_wishHotKey->setShortcut({5, kRecorderDefault.modifiers, QStringLiteral("g")});
     EXPECT_TRUE(m_row->resetButton()->isEnabled());
 
     QTest::mouseClick(m_row->resetButton(), Qt::LeftButton);

@@ -52,19 +52,11 @@ LoginItemSettings::LoginItemSettings(std::unique_ptr<LoginItemControlling> item,
 
 LoginItemSettings::~LoginItemSettings() = default;
 
-bool LoginItemSettings::isEnabledStatus(LoginItemControlling::Status status)
-{
-    return status == LoginItemControlling::Status::Enabled
-           || status == LoginItemControlling::Status::RequiresApproval;
-}
-
 void LoginItemSettings::setEnabled(bool enabled)
 {
     std::optional<QString> message;
     try {
         m_item->setEnabled(enabled);
-        if (m_item->status() == LoginItemControlling::Status::RequiresApproval)
-            message = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
     } catch (const std::exception &error) {
         // The service's own description goes to the log; the user gets a plain sentence.
         qCWarning(lcApp).noquote()

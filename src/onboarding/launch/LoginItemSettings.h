@@ -13,12 +13,9 @@ namespace brivel {
 class LoginItemControlling
 {
 public:
-    /// RequiresApproval: registered, but the user must still allow it in the system's settings.
     enum class Status {
         NotRegistered,
-        Enabled,
-        RequiresApproval,
-        NotFound
+        Enabled
     };
 
     virtual ~LoginItemControlling() = default;
@@ -30,7 +27,7 @@ public:
 
 /// The app's login item as the XDG autostart entry "com.quillforge.brivel.desktop" whose Exec runs
 /// `executablePath` with the argument "--launched-as-login-item". Enabled while that entry exists
-/// and is not hidden or disabled; never RequiresApproval or NotFound. Logs under "App".
+/// and is not hidden or disabled. Logs under "App".
 class MainAppLoginItem final : public LoginItemControlling
 {
 public:
@@ -59,19 +56,21 @@ public:
     ~LoginItemSettings() override;
 
     LoginItemControlling &item() const { return *m_item; }
-    /// True when the app opens at login, or will once the user approves it.
+    /// True when the app opens at login.
     bool isEnabled() const { return m_isEnabled; }
-    /// The note shown under the switch: why a change failed, or that approval is needed.
+    /// The note shown under the switch: why a change failed.
     const std::optional<QString> &message() const { return m_message; }
 
-    /// Registers or unregisters, then sets `message` (the failure, the approval note or none) and
+    /// Registers or unregisters, then sets `message` (the failure or none) and
     /// `isEnabled` from the status the item reports afterwards, whether or not the change worked.
     void setEnabled(bool enabled);
     /// Re-reads the item's status into `isEnabled` (the user may have changed it elsewhere).
     void refresh();
 
-    /// True for Enabled and RequiresApproval.
-    static bool isEnabledStatus(LoginItemControlling::Status status);
+    static bool isEnabledStatus(LoginItemControlling::Status status)
+    {
+        return status == LoginItemControlling::Status::Enabled;
+    }
 
 Q_SIGNALS:
     void isEnabledChanged(bool enabled);

@@ -9,10 +9,10 @@ bool FakeKeyGrabber::listen()
     return m_isListening;
 }
 
-KeyGrabResult FakeKeyGrabber::grab(quint32 macKeyCode, quint32 carbonModifiers)
+KeyGrabResult FakeKeyGrabber::grab(quint32 macKeyCode, quint32 shortcutModifiers)
 {
     ungrab();
-    const Combination combination{macKeyCode, carbonModifiers};
+    const Combination combination{macKeyCode, shortcutModifiers};
     m_attempts.append(combination);
     if (!m_isListening)
         return {KeyGrabResult::Outcome::Failed, noDisplayStatus};

@@ -18,14 +18,14 @@ public:
     struct Combination
     {
         quint32 macKeyCode = 0;
-        quint32 carbonModifiers = 0;
+        quint32 shortcutModifiers = 0;
         friend bool operator==(const Combination &, const Combination &) = default;
     };
 
     using KeyGrabbing::KeyGrabbing;
 
     bool listen() override;
-    KeyGrabResult grab(quint32 macKeyCode, quint32 carbonModifiers) override;
+    KeyGrabResult grab(quint32 macKeyCode, quint32 shortcutModifiers) override;
     void ungrab() override;
     bool isGrabbed() const override { return m_held.has_value(); }
 

@@ -37,7 +37,7 @@ public:
     /// Starts receiving presses. True when presses can be delivered, also when already listening.
     virtual bool listen() = 0;
     /// Releases any combination held, then tries to hold this one.
-    virtual KeyGrabResult grab(quint32 macKeyCode, quint32 carbonModifiers) = 0;
+    virtual KeyGrabResult grab(quint32 macKeyCode, quint32 shortcutModifiers) = 0;
     /// Releases the combination held, if any; when it returns, another program can hold it.
     virtual void ungrab() = 0;
     virtual bool isGrabbed() const = 0;

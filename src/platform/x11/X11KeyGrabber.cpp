@@ -159,7 +159,7 @@ QList<quint16> X11KeyGrabber::lockVariants() const
     return variants;
 }
 
-KeyGrabResult X11KeyGrabber::grab(quint32 macKeyCode, quint32 carbonModifiers)
+KeyGrabResult X11KeyGrabber::grab(quint32 macKeyCode, quint32 shortcutModifiers)
 {
     ungrab();
     if (!m_isListening)
@@ -172,7 +172,7 @@ KeyGrabResult X11KeyGrabber::grab(quint32 macKeyCode, quint32 carbonModifiers)
     const QList<quint8> keycodes = keycodesFor(symbols, keysym);
     if (keycodes.isEmpty())
         return {KeyGrabResult::Outcome::Failed, noSuchKeyStatus};
-    const quint16 modifiers = x11ModifiersForCarbon(carbonModifiers);
+    const quint16 modifiers = x11ModifiersForShortcut(shortcutModifiers);
     for (const quint8 keycode : keycodes) {
         if (heldInProcess().contains(heldKey(keycode, modifiers)))
             return {KeyGrabResult::Outcome::HeldElsewhere, 0};

@@ -29,7 +29,7 @@ public:
 
     bool listen() override;
     /// Failed statuses: the X error code of the grab, or noDisplayStatus / noSuchKeyStatus.
-    KeyGrabResult grab(quint32 macKeyCode, quint32 carbonModifiers) override;
+    KeyGrabResult grab(quint32 macKeyCode, quint32 shortcutModifiers) override;
     void ungrab() override;
     bool isGrabbed() const override { return !m_keycodes.isEmpty(); }
 

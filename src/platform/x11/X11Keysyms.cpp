@@ -63,16 +63,16 @@ quint32 macKeyCodeForX11KeyName(const QString &name)
     return noKey;
 }
 
-quint16 x11ModifiersForCarbon(quint32 carbonModifiers)
+quint16 x11ModifiersForShortcut(quint32 shortcutModifiers)
 {
     quint16 mask = 0;
-    if (carbonModifiers & 0x100)
+    if (shortcutModifiers & 0x100)
         mask |= XCB_MOD_MASK_4;
-    if (carbonModifiers & 0x200)
+    if (shortcutModifiers & 0x200)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (carbonModifiers & 0x800)
+    if (shortcutModifiers & 0x800)
         mask |= XCB_MOD_MASK_1;
-    if (carbonModifiers & 0x1000)
+    if (shortcutModifiers & 0x1000)
         mask |= XCB_MOD_MASK_CONTROL;
     return mask;
 }

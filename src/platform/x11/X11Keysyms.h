@@ -19,6 +19,6 @@ quint32 macKeyCodeForX11KeyName(const QString &name);
 
 /// Hot-key modifier bits (⌘ 0x100, ⇧ 0x200, ⌥ 0x800, ⌃ 0x1000) as an X modifier mask:
 /// ⌘ → Mod4 (Super), ⌥ → Mod1 (Alt), ⌃ → Control, ⇧ → Shift. Other bits are dropped.
-quint16 x11ModifiersForCarbon(quint32 carbonModifiers);
+quint16 x11ModifiersForShortcut(quint32 shortcutModifiers);
 
 } // namespace brivel
