@@ -86,7 +86,7 @@ protected:
     static void expectAllRegistered(const QString &log)
     {
         for (const char *line :
-             {"Registered Ctrl+Alt+G for the zuda rur", "Registered Ctrl+Alt+D for the Brivel Dock",
+             {"Registered Ctrl+Alt+G for the Zuda Rur", "Registered Ctrl+Alt+D for the Brivel Dock",
               "Registered Ctrl+Alt+A for Animated / Still",
               "Registered Ctrl+Alt+P for Hide File Previews"})
             EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << qPrintable(log);
