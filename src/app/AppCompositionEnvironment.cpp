@@ -12,7 +12,6 @@
 #include "shortcuts/HotKeyAction.h"
 #include "shortcuts/HotKeyShortcutStore.h"
 #include "settings/PermissionsModel.h"
-#include "app/shell/AppUpdater.h"
 #include "onboarding/launch/LoginItemSettings.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderAccess.h"
@@ -364,9 +363,6 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     permissions.notificationSettings = NotificationSettingsPage::current();
     permissions.desktopFolder = desktop;
     env.permissions = new PermissionsModel(std::move(permissions), &host);
-
-    // 25.
-    env.updater = &host.keep(std::make_shared<AppUpdater>(host.services().bundle));
 
     // The settings window, made when first opened and kept (closing only hides it).
     SettingsView::Inputs settingsInputs;

@@ -14,7 +14,6 @@ namespace brivel {
 class AccountController;
 class AppIconResolver;
 class AppIconStylePreference;
-class AppUpdater;
 class BrivelDockController;
 class CompositionHost;
 class ConfirmationPrompting;
@@ -77,7 +76,6 @@ struct AppEnvironment
     LivingProgressPanel *livingProgress = nullptr;
     PermissionsModel *permissions = nullptr;
     AccountController *account = nullptr; // null without an account configuration
-    AppUpdater *updater = nullptr;
     PutMeInItController *putMeInIt = nullptr;
 
     // What the delegate and the menus reach besides the record above.

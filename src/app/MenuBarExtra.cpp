@@ -5,7 +5,6 @@
 #include "app/DesktopMenu.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyAction.h"
-#include "app/shell/AppUpdater.h"
 #include "folders/SceneFolderSettings.h"
 #include "foundation/Logging.h"
 #include "living/LivingMenuItems.h"
@@ -85,11 +84,6 @@ void MenuBarExtra::rebuild()
     addAppEntries();
     addLivingEntries();
     addHidePreviewsToggle();
-    if (m_sources.updater && m_sources.updater->hasController()) {
-        AppUpdater *updater = m_sources.updater;
-        addTrayEntry(menu, QStringLiteral("Check for Updates\u2026"),
-                     [updater] { updater->checkForUpdates(); });
-    }
     menu.addSeparator();
     if (m_sources.desktopMenu)
         m_sources.desktopMenu->addTo(menu);

@@ -12,7 +12,6 @@ class QSystemTrayIcon;
 
 namespace brivel {
 
-class AppUpdater;
 class DesktopMenu;
 class GlobalHotKey;
 class LivingMenuItems;
@@ -23,8 +22,7 @@ class SceneFolderSettings;
 /// exists without a tray (tests, desktops without a status area) and is reachable via `menu()`.
 /// It is rebuilt each time it is about to show, so it reads every source afresh: "Make a Wish…"
 /// with the Zuda Rur shortcut, "Open Brivel", "Library…", the living worlds' entries, the "Hide
-/// File Previews" toggle with its shortcut, "Check for Updates…" while the updater has a
-/// controller, a divider, then the desktop menu, whose "Quit Brivel" comes last. A left click on
+/// File Previews" toggle with its shortcut, a divider, then the desktop menu, whose "Quit Brivel" comes last. A left click on
 /// the icon opens the main window. Main thread.
 class MenuBarExtra final : public QObject
 {
@@ -46,8 +44,6 @@ public:
         /// Previews" while it answers null.
         std::function<SceneFolderSettings *()> sceneFolderSettings;
         QPointer<GlobalHotKey> previewsHotKey;
-        /// Not owned; must outlive the menu.
-        AppUpdater *updater = nullptr;
         /// The desktop menu shown after the divider. Without it the menu ends with its own
         /// "Restore This Computer…", "Uninstall Brivel…" and "Quit Brivel", which emit the signals below.
         QPointer<DesktopMenu> desktopMenu;

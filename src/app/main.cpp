@@ -247,7 +247,6 @@ int main(int argc, char **argv)
         return scenes ? scenes->settings() : nullptr;
     };
     tray.previewsHotKey = env.previewsHotKey;
-    tray.updater = env.updater;
     tray.desktopMenu = &trayDesktopMenu;
     MenuBarExtra menuBar(std::move(tray));
     // The menu's own end rows, shown should it ever lose the desktop menu, do what the desktop

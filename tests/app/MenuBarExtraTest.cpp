@@ -3,10 +3,8 @@
 
 #include "app/DesktopMenu.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "app/shell/AppUpdater.h"
 #include "app/shell/SystemRestorer.h"
 #include "folders/SceneFolderSettings.h"
-#include "foundation/BundleInfo.h"
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldsController.h"
 
@@ -16,7 +14,6 @@
 #include "support/ScriptedHotKeyRegistrar.h"
 
 #include <QDir>
-#include <QJsonObject>
 #include <QMenu>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -27,25 +24,6 @@ namespace brivel {
 namespace {
 
 constexpr quint32 kControlOption = HotKeyShortcut::controlKey | HotKeyShortcut::optionKey;
-
-class CountingUpdater final : public UpdaterControlling
-{
-public:
-    explicit CountingUpdater(int *checks)
-        : m_checks(checks)
-    {
-    }
-    void checkForUpdates() override { ++*m_checks; }
-
-private:
-    int *m_checks;
-};
-
-BundleInfo updatableBundle()
-{
-    return BundleInfo(QJsonObject{{"SUFeedURL", "https://updates.example.com/appcast.xml"},
-                                  {"SUPublicEDKey", "a-public-key"}});
-}
 
 /// What the desktop menu shows after the divider, with a restorer and the layer hidden.
 QStringList desktopMenuTitles()
@@ -93,7 +71,6 @@ protected:
         s.animationHotKey = m_animationHotKey;
         s.sceneFolderSettings = [this] { return &m_sceneFolders; };
         s.previewsHotKey = m_previewsHotKey;
-        s.updater = &m_updater;
         s.desktopMenu = &m_desktopMenu;
         return s;
     }
@@ -105,10 +82,6 @@ protected:
     LivingWorldSettings m_livingSettings{m_defaults};
     LivingWorldsController m_living;
     SceneFolderSettings m_sceneFolders{&m_defaults};
-    int m_updateChecks = 0;
-    AppUpdater m_updater{updatableBundle(), [this](const UpdateConfiguration &) {
-                             return std::make_unique<CountingUpdater>(&m_updateChecks);
-                         }};
     test::FakePrompter m_prompter;
     SystemRestorer m_restorer{SystemRestoreSteps{}, UninstallSteps{}, m_prompter};
     DesktopMenu m_desktopMenu{[this] {
@@ -125,12 +98,11 @@ TEST_F(MenuBarExtraTest, ShowsEveryRowInOrderAndEachDoesItsJob)
     Q_EMIT extra.menu()->aboutToShow();
     const QStringList titles = test::menuTitles(*extra.menu());
     EXPECT_EQ(
-        titles.mid(0, 7),
+        titles.mid(0, 6),
         QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
                      QStringLiteral("Library\u2026"), QStringLiteral("Pause All Animation"),
-                     QStringLiteral("Hide File Previews  Ctrl+Alt+P"),
-                     QStringLiteral("Check for Updates\u2026"), QStringLiteral("---")}));
-    EXPECT_EQ(titles.mid(7), desktopMenuTitles());
+                     QStringLiteral("Hide File Previews  Ctrl+Alt+P"), QStringLiteral("---")}));
+    EXPECT_EQ(titles.mid(6), desktopMenuTitles());
     // Nothing in the tray or the desktop menu, submenus included, speaks of the Mac's things.
     EXPECT_EQ(test::macWordsIn(test::allMenuTitles(*extra.menu())), QStringList());
 
@@ -138,8 +110,6 @@ TEST_F(MenuBarExtraTest, ShowsEveryRowInOrderAndEachDoesItsJob)
         test::menuEntry(*extra.menu(), QString::fromUtf8(title))->trigger();
     EXPECT_EQ(m_calls, QStringList({QStringLiteral("wish bar"), QStringLiteral("main window"),
                                     QStringLiteral("library")}));
-    test::menuEntry(*extra.menu(), QStringLiteral("Check for Updates\u2026"))->trigger();
-    EXPECT_EQ(m_updateChecks, 1);
 
     QAction *previews = test::menuEntry(*extra.menu(),
                                         QStringLiteral("Hide File Previews  Ctrl+Alt+P"));
@@ -175,7 +145,6 @@ TEST_F(MenuBarExtraTest, MissingSourcesTakeOnlyTheirOwnRows)
         const char *name;
         bool living;
         bool sceneFolders;
-        bool updater;
         QStringList rows; // above the divider
     };
     const QString wish = QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G");
@@ -183,14 +152,11 @@ TEST_F(MenuBarExtraTest, MissingSourcesTakeOnlyTheirOwnRows)
     const QString library = QStringLiteral("Library\u2026");
     const QString living = QStringLiteral("Pause All Animation");
     const QString previews = QStringLiteral("Hide File Previews  Ctrl+Alt+P");
-    const QString updates = QStringLiteral("Check for Updates\u2026");
     const QList<Case> cases{
-        {"no living controller", false, true, true, {wish, open, library, previews, updates}},
-        {"no scene-folder coordinator", true, false, true, {wish, open, library, living, updates}},
-        {"no updater", true, true, false, {wish, open, library, living, previews}},
-        {"none of them", false, false, false, {wish, open, library}},
+        {"no living controller", false, true, {wish, open, library, previews}},
+        {"no scene-folder coordinator", true, false, {wish, open, library, living}},
+        {"neither", false, false, {wish, open, library}},
     };
-    AppUpdater noUpdates{BundleInfo()};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MenuBarExtra::Sources s = everything();
@@ -198,8 +164,6 @@ TEST_F(MenuBarExtraTest, MissingSourcesTakeOnlyTheirOwnRows)
             s.living = [] { return nullptr; };
         if (!c.sceneFolders)
             s.sceneFolderSettings = {};
-        if (!c.updater)
-            s.updater = &noUpdates;
         MenuBarExtra extra(s);
         Q_EMIT extra.menu()->aboutToShow();
         EXPECT_EQ(test::menuTitles(*extra.menu()),

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/AppUpdater.h"
 #include "onboarding/launch/LoginItemSettings.h"
-#include "foundation/BundleInfo.h"
 #include "foundation/Error.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "support/LogCapture.h"
@@ -9,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -172,102 +169,6 @@ TEST_F(MainAppLoginItemTest, AFailedRegistrationReachesTheSwitchAsItsMessage)
     EXPECT_FALSE(settings.isEnabled());
     EXPECT_EQ(settings.message(), kAddFailed);
     EXPECT_FALSE(capture.contains(QStringLiteral("Open at Login on")));
-}
-
-BundleInfo bundle(const QJsonObject &values)
-{
-    return BundleInfo(values, QProcessEnvironment());
-}
-
-const QString kKey = QStringLiteral("nGv0m0cYJ8mRzWcVtVbqVY6k4Hq5oYzU2bq0FhQe7gI=");
-
-TEST(AppUpdaterTest, NeedsAnExactlyHttpsFeedAndAKey)
-{
-    const QString feed = QStringLiteral("SUFeedURL");
-    const QString key = QStringLiteral("SUPublicEDKey");
-    const struct
-    {
-        const char *name;
-        QJsonObject values;
-        bool configured;
-    } cases[] = {
-        {"https feed and key", {{feed, "https://up.example.com/feed.xml"}, {key, kKey}}, true},
-        {"http feed", {{feed, "http://up.example.com/feed.xml"}, {key, kKey}}, false},
-        {"HTTPS in capitals", {{feed, "HTTPS://up.example.com/feed.xml"}, {key, kKey}}, false},
-        {"Https mixed case", {{feed, "Https://up.example.com/feed.xml"}, {key, kKey}}, false},
-        {"empty key", {{feed, "https://up.example.com/feed.xml"}, {key, ""}}, false},
-        {"missing key", {{feed, "https://up.example.com/feed.xml"}}, false},
-        {"key not a text", {{feed, "https://up.example.com/feed.xml"}, {key, 1}}, false},
-        {"feed not a URL", {{feed, "https://bad host/feed.xml"}, {key, kKey}}, false},
-        {"feed text not a URL", {{feed, "updates, please"}, {key, kKey}}, false},
-        {"feed not a text", {{feed, 443}, {key, kKey}}, false},
-        {"no feed", {{key, kKey}}, false},
-        {"nothing", {}, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AppUpdater::updatesConfigured(bundle(c.values)), c.configured);
-    }
-
-    const QProcessEnvironment noEnvironment;
-    QProcessEnvironment overridden;
-    overridden.insert(feed, QStringLiteral("http://downgraded.example.com/appcast.xml"));
-    const QJsonObject configured{{feed, "https://updates.example.com/appcast.xml"}, {key, kKey}};
-    EXPECT_FALSE(AppUpdater::updatesConfigured(BundleInfo(configured, overridden)));
-    EXPECT_EQ(AppUpdater::configuration(BundleInfo(configured, noEnvironment)),
-              (UpdateConfiguration{QUrl(QStringLiteral("https://updates.example.com/appcast.xml")),
-                                   kKey}));
-}
-
-class FakeUpdater final : public UpdaterControlling
-{
-public:
-    explicit FakeUpdater(int *checks)
-        : m_checks(checks)
-    {
-    }
-    void checkForUpdates() override { ++*m_checks; }
-
-private:
-    int *m_checks;
-};
-
-TEST(AppUpdaterTest, HasAControllerOnlyWhenConfiguredAndOneCanBeMade)
-{
-    const QJsonObject configured{{"SUFeedURL", "https://updates.example.com/appcast.xml"},
-                                 {"SUPublicEDKey", kKey}};
-    const QJsonObject insecure{{"SUFeedURL", "http://updates.example.com/appcast.xml"},
-                               {"SUPublicEDKey", kKey}};
-    int made = 0;
-    int checks = 0;
-    const AppUpdater::ControllerFactory factory =
-        [&made, &checks](const UpdateConfiguration &configuration) {
-            ++made;
-            EXPECT_EQ(configuration.publicEdKey, kKey);
-            return std::make_unique<FakeUpdater>(&checks);
-        };
-    const QString off = QStringLiteral("Updates: off for this build");
-
-    for (const auto &[name, values, withFactory] : {std::tuple{"not configured", insecure, true},
-                                                    std::tuple{"no updater", configured, false}}) {
-        SCOPED_TRACE(name);
-        test::LogCapture capture;
-        AppUpdater updater(bundle(values), withFactory ? factory : nullptr);
-        EXPECT_FALSE(updater.hasController());
-        updater.checkForUpdates(); // nothing to ask, nothing happens
-        EXPECT_EQ(capture.lines().count(), 1);
-        EXPECT_TRUE(capture.contains(off, QStringLiteral("App")));
-    }
-    EXPECT_EQ(made, 0);
-    EXPECT_EQ(checks, 0);
-
-    test::LogCapture capture;
-    AppUpdater updater(bundle(configured), factory);
-    ASSERT_TRUE(updater.hasController());
-    updater.checkForUpdates();
-    EXPECT_EQ(made, 1);
-    EXPECT_EQ(checks, 1);
-    EXPECT_FALSE(capture.contains(off));
 }
 
 } // namespace
