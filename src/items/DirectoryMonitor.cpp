@@ -2,6 +2,7 @@
 #include "items/DirectoryMonitor.h"
 
 #include "foundation/Logging.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,17 @@ constexpr int kBatchMilliseconds = 300;
 
 } // namespace
 
-DirectoryMonitor::DirectoryMonitor(QString directoryPath, std::function<void()> onChange,
-                                   QObject *parent)
+void DirectoryChanges::add(const DirectoryChanges &later)
+{
+    isComplete = isComplete && later.isComplete;
+    // Names say nothing more once a fresh listing is needed anyway.
+    if (isComplete)
+        names.unite(later.names);
+    else
+        names.clear();
+}
+
+DirectoryMonitor::DirectoryMonitor(QString directoryPath, ChangeHandler onChange, QObject *parent)
     : QObject(parent)
     , m_directoryPath(QDir::cleanPath(std::move(directoryPath)))
     , m_folderName(QFileInfo(m_directoryPath).fileName())
@@ -41,8 +51,9 @@ DirectoryMonitor::DirectoryMonitor(QString directoryPath, std::function<void()> 
     m_batch.setSingleShot(true);
     m_batch.setInterval(kBatchMilliseconds);
     connect(&m_batch, &QTimer::timeout, this, [this] {
+        const DirectoryChanges changes = std::exchange(m_changes, DirectoryChanges());
         if (m_onChange)
-            m_onChange();
+            m_onChange(changes);
     });
 }
 
@@ -84,6 +95,7 @@ void DirectoryMonitor::stop()
     if (!isRunning())
         return;
     m_batch.stop();
+    m_changes = DirectoryChanges();
     delete m_notifier;
     m_notifier = nullptr;
     ::close(m_inotify); // drops every watch with it
@@ -122,8 +134,9 @@ bool DirectoryMonitor::isOnTheWay(const QString &entry) const
     return made == m_directoryPath || m_directoryPath.startsWith(made + u'/');
 }
 
-void DirectoryMonitor::scheduleChange()
+void DirectoryMonitor::scheduleChange(const DirectoryChanges &changes)
 {
+    m_changes.add(changes);
     // Not restarted by later events: a steady stream of changes still calls every 0.3 s.
     if (!m_batch.isActive())
         m_batch.start();
@@ -132,6 +145,7 @@ void DirectoryMonitor::scheduleChange()
 void DirectoryMonitor::onReadable()
 {
     bool changed = false;
+    DirectoryChanges changes;
     bool folderGone = false;
     bool folderBack = false;
     // Aligned for the event headers the kernel writes into it.
@@ -145,12 +159,17 @@ void DirectoryMonitor::onReadable()
             offset += ssize_t(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 changed = true; // events were lost: only a rescan knows what changed
+                changes.isComplete = false;
                 continue;
             }
             if (m_folderWatch >= 0 && event->wd == m_folderWatch) {
                 // The kernel reports only the folder's own entries here, never what happens
-                // inside a subfolder.
+                // inside a subfolder; an event without a name is the folder's own.
                 changed = true;
+                if (event->len > 0)
+                    changes.names.insert(LocalPath::fromNative(QByteArray(event->name)));
+                else
+                    changes.isComplete = false;
                 if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
                     folderGone = true;
             } else if (m_parentWatch >= 0 && event->wd == m_parentWatch && event->len > 0
@@ -161,6 +180,7 @@ void DirectoryMonitor::onReadable()
     }
 
     if (folderGone) {
+        changes.isComplete = false;
         // A moved folder keeps its watch under its new name; what is watched is the path.
         ::inotify_rm_watch(m_inotify, m_folderWatch);
         m_folderWatch = -1;
@@ -175,6 +195,7 @@ void DirectoryMonitor::onReadable()
             ::inotify_rm_watch(m_inotify, m_parentWatch);
             m_parentWatch = -1;
             changed = true;
+            changes.isComplete = false;
             break;
         }
         const QString waitedIn = m_waitingIn;
@@ -183,7 +204,7 @@ void DirectoryMonitor::onReadable()
             break;
     }
     if (changed)
-        scheduleChange();
+        scheduleChange(changes);
 }
 
 } // namespace brivel

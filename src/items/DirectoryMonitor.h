@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -10,6 +11,19 @@
 class QSocketNotifier;
 
 namespace brivel {
+
+/// What changed in a watched folder during one batch of events.
+struct DirectoryChanges
+{
+    /// The entries made, removed, moved away or in, written or given new attributes, by name as
+    /// `LocalPath::fromNative` gives it; each may since have changed again or be gone.
+    QSet<QString> names;
+    /// False when `names` cannot tell everything: events were lost, or the folder itself was
+    /// changed, replaced or made. Only a fresh listing then tells what is there.
+    bool isComplete = true;
+
+    void add(const DirectoryChanges &later);
+};
 
 /// Watches one folder's own entries (inotify) and calls `onChange` on the owning thread at most
 /// once per 0.3-second batch of changes: entries made, removed, moved, or written and their
@@ -23,8 +37,9 @@ class DirectoryMonitor final : public QObject
 {
     Q_OBJECT
 public:
-    DirectoryMonitor(QString directoryPath, std::function<void()> onChange,
-                     QObject *parent = nullptr);
+    using ChangeHandler = std::function<void(const DirectoryChanges &)>;
+
+    DirectoryMonitor(QString directoryPath, ChangeHandler onChange, QObject *parent = nullptr);
     ~DirectoryMonitor() override;
 
     const QString &directoryPath() const { return m_directoryPath; }
@@ -42,12 +57,13 @@ private:
     void watchParent();
     /// Whether `entry`, made in the folder waited in, is the watched folder or a folder above it.
     bool isOnTheWay(const QString &entry) const;
-    void scheduleChange();
+    void scheduleChange(const DirectoryChanges &changes);
 
     QString m_directoryPath;
     QString m_folderName;
     QString m_waitingIn; // the folder the parent watch is on
-    std::function<void()> m_onChange;
+    ChangeHandler m_onChange;
+    DirectoryChanges m_changes; // of the batch under way
     int m_inotify = -1;
     int m_folderWatch = -1;
     int m_parentWatch = -1;

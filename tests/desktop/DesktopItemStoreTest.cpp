@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 
 namespace brivel {
 namespace {
@@ -65,6 +67,26 @@ private:
     LocalDesktopResources m_local;
     mutable std::atomic<int> m_listings{0};
     mutable QSemaphore m_gate;
+};
+
+// The local file system, counting the listings asked of it.
+class CountingDesktopResources final : public DesktopResourceReading
+{
+public:
+    FolderListing list(const QString &folderPath) const override
+    {
+        ++listings;
+        return m_local.list(folderPath);
+    }
+    std::optional<DesktopResourceValues> resourceValues(const QString &path) const override
+    {
+        return m_local.resourceValues(path);
+    }
+
+    mutable std::atomic<int> listings{0};
+
+private:
+    LocalDesktopResources m_local;
 };
 
 QStringList itemNames(const QList<DesktopItem> &items)
@@ -122,6 +144,90 @@ TEST_F(DesktopItemStoreTest, ScanSortsNamesAsAFileManagerAndSkipsHiddenOnes)
     }
     ASSERT_TRUE(text.contentType);
     EXPECT_EQ(text.contentType->name(), QStringLiteral("text/plain"));
+}
+
+// Each change, made on the same start, with the names the file system's events give for it: the
+// former scan with those names read again is what a fresh scan finds.
+TEST_F(DesktopItemStoreTest, TheNamedChangesAppliedToAScanGiveWhatAFreshScanGives)
+{
+    const auto path = [](const QString &folder, const char *name) {
+        return folder + u'/' + QString::fromUtf8(name);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> change;
+        QStringList changed;
+    } cases[] = {
+        {"made",
+         [&](const QString &f) {
+             test::writeFile(path(f, "a3.txt"), "x");
+             test::writeFile(path(f, "zz last.txt"), "x");
+             test::writeFile(path(f, "0 first.txt"), "x");
+         },
+         {"a3.txt", "zz last.txt", "0 first.txt"}},
+        {"removed", [&](const QString &f) { QFile::remove(path(f, "gone.txt")); }, {"gone.txt"}},
+        {"renamed",
+         [&](const QString &f) { QFile::rename(path(f, "old.txt"), path(f, "new name.txt")); },
+         {"old.txt", "new name.txt"}},
+        {"renamed over another",
+         [&](const QString &f) {
+             ASSERT_EQ(::rename(QFile::encodeName(path(f, "a2.txt")).constData(),
+                                QFile::encodeName(path(f, "B.txt")).constData()),
+                       0);
+         },
+         {"a2.txt", "B.txt"}},
+        {"a file replaced by a folder",
+         [&](const QString &f) {
+             QFile::remove(path(f, "notes.md"));
+             QDir().mkpath(path(f, "notes.md"));
+         },
+         {"notes.md"}},
+        {"a folder replaced by a link",
+         [&](const QString &f) {
+             QDir(path(f, "Folder")).removeRecursively();
+             QFile::link(path(f, "old.txt"), path(f, "Folder"));
+         },
+         {"Folder"}},
+        {"hidden by a rename",
+         [&](const QString &f) { QFile::rename(path(f, "a10.txt"), path(f, ".a10.txt")); },
+         {"a10.txt", ".a10.txt"}},
+        {"a name that sorts alike",
+         [&](const QString &f) { test::writeFile(path(f, "b.txt"), "x"); },
+         {"b.txt"}},
+        {"nothing changed, or gone again",
+         [](const QString &) {},
+         {"a10.txt", "Folder", "never there.txt"}},
+        {"written",
+         [&](const QString &f) {
+             QFile file(path(f, "old.txt"));
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("more");
+             file.close();
+             file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2),
+                              QFileDevice::FileModificationTime);
+         },
+         {"old.txt"}},
+    };
+    const LocalDesktopResources reader;
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_home.home() + QStringLiteral("/Case%1").arg(++number);
+        for (const char *name : {"a2.txt", "a10.txt", "B.txt", "notes.md", "old.txt", "gone.txt",
+                                 ".hidden", "Folder/inside.txt"})
+            test::writeFile(path(folder, name), "x");
+        const DesktopScan before = DesktopDirectoryScanner::scan(folder, reader);
+        ASSERT_FALSE(before.error);
+
+        c.change(folder);
+        const QSet<QString> changed(c.changed.cbegin(), c.changed.cend());
+        const QList<DesktopItem> updated = DesktopDirectoryScanner::update(folder, before.items,
+                                                                           changed, reader);
+        const DesktopScan fresh = DesktopDirectoryScanner::scan(folder, reader);
+        EXPECT_EQ(itemNames(updated), itemNames(fresh.items));
+        EXPECT_TRUE(updated == fresh.items);
+    }
 }
 
 TEST_F(DesktopItemStoreTest, ALinkToAFolderIsAnAliasNotAFolder)
@@ -248,6 +354,40 @@ TEST_F(DesktopItemStoreTest, OverlappingRescansPublishOnceWithTheLaterItems)
     ASSERT_EQ(published.size(), 1);
     EXPECT_EQ(published.front(),
               (QStringList{QStringLiteral("first.txt"), QStringLiteral("second.txt")}));
+}
+
+// A watched folder's changes read only the entries they name; a change of the folder itself
+// lists it again.
+TEST_F(DesktopItemStoreTest, TheWatchedFolderIsNotListedAgainForChangesOfItsEntries)
+{
+    for (const char *name : {"keep.txt", "old.txt", "gone.txt"})
+        makeFile(QString::fromLatin1(name));
+    const auto counting = std::make_shared<CountingDesktopResources>();
+    DesktopItemStore store(m_desktop, counting);
+    int reads = 0;
+    store.setOnReadResult([&](DesktopReadOutcome) { ++reads; });
+    store.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads > 0; }));
+    ASSERT_EQ(store.items().size(), 3);
+    const int listed = counting->listings;
+
+    makeFile(QStringLiteral("new.txt"));
+    ASSERT_TRUE(QFile::rename(m_desktop + QStringLiteral("/old.txt"),
+                              m_desktop + QStringLiteral("/renamed.txt")));
+    ASSERT_TRUE(QFile::remove(m_desktop + QStringLiteral("/gone.txt")));
+    const QStringList want{QStringLiteral("keep.txt"), QStringLiteral("new.txt"),
+                           QStringLiteral("renamed.txt")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemNames(store.items()) == want; }))
+        << itemNames(store.items()).join(u',').toStdString();
+    EXPECT_EQ(counting->listings, listed);
+    EXPECT_TRUE(store.items() == DesktopDirectoryScanner::scan(m_desktop, *counting).items);
+
+    // A change of the folder's own attributes says nothing of its entries.
+    const int before = counting->listings;
+    ASSERT_TRUE(
+        QFile::setPermissions(m_desktop, QFile::permissions(m_desktop) & ~QFileDevice::ExeOther));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counting->listings > before; }));
+    store.stop();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
     ASSERT_TRUE(QDir().mkpath(m_desktop + QStringLiteral("/Sub")));
     int changes = 0;
     test::LogCapture log;
-    DirectoryMonitor monitor(m_desktop, [&] { ++changes; });
+    DirectoryMonitor monitor(m_desktop, [&](const DirectoryChanges &) { ++changes; });
     monitor.start();
     ASSERT_TRUE(monitor.isRunning());
     EXPECT_TRUE(log.contains(QStringLiteral("Watching Desktop for changes"),
@@ -60,11 +60,48 @@ TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(DirectoryMonitorTest, ChangesNameTheirEntriesAndLostEventsAskForAFreshListing)
+{
+    test::writeFile(m_desktop + QStringLiteral("/old.txt"), "x");
+    test::writeFile(m_desktop + QStringLiteral("/gone.txt"), "x");
+    DirectoryChanges seen;
+    int calls = 0;
+    DirectoryMonitor monitor(m_desktop, [&](const DirectoryChanges &changes) {
+        seen.add(changes);
+        ++calls;
+    });
+    monitor.start();
+    test::writeFile(m_desktop + QStringLiteral("/made.txt"), "x");
+    ASSERT_TRUE(QFile::rename(m_desktop + QStringLiteral("/old.txt"),
+                              m_desktop + QStringLiteral("/new.txt")));
+    ASSERT_TRUE(QFile::remove(m_desktop + QStringLiteral("/gone.txt")));
+    const QSet<QString> want{QStringLiteral("made.txt"), QStringLiteral("old.txt"),
+                             QStringLiteral("new.txt"), QStringLiteral("gone.txt")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.names == want; }))
+        << QStringList(seen.names.values()).join(u',').toStdString();
+    EXPECT_TRUE(seen.isComplete);
+
+    // More events than the kernel queues while the loop is busy: some are lost.
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
+    if (queued <= 0 || queued > 100000)
+        GTEST_SKIP() << "the kernel's event queue is too long to fill here";
+    calls = 0;
+    for (int i = 0; i <= queued; ++i) {
+        QFile file(m_desktop + QStringLiteral("/many %1").arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }));
+    EXPECT_FALSE(seen.isComplete);
+    EXPECT_TRUE(seen.names.isEmpty());
+}
+
 TEST_F(DirectoryMonitorTest, AFolderThatCannotBeWatchedIsLoggedAndNeverCalls)
 {
     test::writeFile(m_home.home() + QStringLiteral("/NotAFolder"), "x");
     test::LogCapture log;
-    DirectoryMonitor monitor(m_home.home() + QStringLiteral("/NotAFolder"), [] { FAIL(); });
+    DirectoryMonitor monitor(m_home.home() + QStringLiteral("/NotAFolder"),
+                             [](const DirectoryChanges &) { FAIL(); });
     monitor.start();
     EXPECT_FALSE(monitor.isRunning());
     EXPECT_TRUE(
@@ -83,7 +120,7 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
                              + (allAtOnce ? QStringLiteral("/b") : QStringLiteral("/a"));
         const QString folder = base + QStringLiteral("/Trash/files");
         int changes = 0;
-        DirectoryMonitor monitor(folder, [&] { ++changes; });
+        DirectoryMonitor monitor(folder, [&](const DirectoryChanges &) { ++changes; });
         monitor.start();
         ASSERT_TRUE(monitor.isRunning());
         if (allAtOnce) {

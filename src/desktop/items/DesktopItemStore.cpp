@@ -54,9 +54,9 @@ void DesktopItemStore::start()
     QPointer<DesktopItemStore> self = this;
     m_monitor = new DirectoryMonitor(
         m_directoryPath,
-        [self] {
+        [self](const DirectoryChanges &changes) {
             if (self)
-                self->refresh();
+                self->folderChanged(changes);
         },
         this);
     // Watching before the first read begins: a change made while it runs is not missed.
@@ -67,6 +67,7 @@ void DesktopItemStore::start()
 void DesktopItemStore::stop()
 {
     m_isStarted = false;
+    m_pendingChanges.reset();
     if (!m_monitor)
         return;
     m_monitor->stop();
@@ -77,20 +78,60 @@ void DesktopItemStore::stop()
 
 QCoro::Task<> DesktopItemStore::refresh()
 {
-    const qint64 generation = ++m_scanGeneration;
-    QPointer<DesktopItemStore> self = this;
     // The worker gets copies only; the store's fields stay on this thread.
-    const QString path = m_directoryPath;
-    const std::shared_ptr<const DesktopResourceReading> reader = m_reader;
+    return read([path = m_directoryPath, reader = m_reader] {
+        return DesktopDirectoryScanner::scan(path, *reader);
+    });
+}
+
+void DesktopItemStore::folderChanged(const DirectoryChanges &changes)
+{
+    if (m_pendingChanges)
+        m_pendingChanges->add(changes);
+    else
+        m_pendingChanges = changes;
+    if (m_readsUnderWay == 0)
+        readPendingChanges();
+}
+
+void DesktopItemStore::readPendingChanges()
+{
+    if (!m_pendingChanges || m_readsUnderWay > 0)
+        return;
+    const DirectoryChanges changes = *std::exchange(m_pendingChanges, std::nullopt);
+    if (!changes.isComplete || !m_listing) {
+        refresh();
+        return;
+    }
+    read([path = m_directoryPath, reader = m_reader, listing = *m_listing, names = changes.names] {
+        return DesktopScan{DesktopDirectoryScanner::update(path, listing, names, *reader),
+                           std::nullopt};
+    });
+}
+
+QCoro::Task<> DesktopItemStore::read(std::function<DesktopScan()> reading)
+{
+    const qint64 generation = ++m_scanGeneration;
+    ++m_readsUnderWay;
+    QPointer<DesktopItemStore> self = this;
     // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
     // the future is a named local.
-    QFuture<DesktopScan> scanning = QtConcurrent::run(
-        [path, reader] { return DesktopDirectoryScanner::scan(path, *reader); });
+    QFuture<DesktopScan> scanning = QtConcurrent::run(std::move(reading));
     DesktopScan scan = co_await scanning;
-    if (!self || m_scanGeneration != generation)
-        co_return; // overtaken by a newer rescan, or the store is gone
+    if (!self)
+        co_return;
+    --m_readsUnderWay;
+    if (m_pendingChanges && m_readsUnderWay == 0) {
+        // After this read has published (its handlers may delete the store): the changes then
+        // apply to what it found.
+        QMetaObject::invokeMethod(
+            this, [this] { readPendingChanges(); }, Qt::QueuedConnection);
+    }
+    if (m_scanGeneration != generation)
+        co_return; // overtaken by a newer rescan
 
     if (scan.error) {
+        m_listing.reset();
         // Held by the coroutine: the handler may delete the store.
         const FileReadError error = *scan.error;
         setLastErrorDescription(error.description);
@@ -102,6 +143,7 @@ QCoro::Task<> DesktopItemStore::refresh()
         co_return;
     }
 
+    m_listing = scan.items;
     setLastErrorDescription(std::nullopt);
     if (m_onReadResult)
         m_onReadResult(DesktopReadOutcome::Read);

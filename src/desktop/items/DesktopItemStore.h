@@ -3,6 +3,7 @@
 
 #include "items/DesktopItem.h"
 #include "items/DesktopReadOutcome.h"
+#include "items/DirectoryMonitor.h"
 #include "items/FileReadError.h"
 
 #include <QCoroTask>
@@ -17,11 +18,13 @@
 namespace brivel {
 
 class DesktopResourceReading;
-class DirectoryMonitor;
+struct DesktopScan;
 
 /// The items of one folder (the user's Desktop), kept current by a `DirectoryMonitor` while
-/// started. Each rescan reads the folder on a worker thread; only the rescan begun last
-/// publishes, so overlapping rescans publish once. GUI thread only.
+/// started. Each read runs on a worker thread; only the read begun last publishes, so
+/// overlapping rescans publish once. A batch of changes the monitor names reads only the entries
+/// it names again, on the last listing read, one such read at a time; lost events, a change of
+/// the folder itself or a failed read before make it a full rescan. GUI thread only.
 class DesktopItemStore final : public QObject
 {
     Q_OBJECT
@@ -68,6 +71,11 @@ Q_SIGNALS:
     void lastErrorDescriptionChanged();
 
 private:
+    QCoro::Task<> read(std::function<DesktopScan()> reading);
+    void folderChanged(const DirectoryChanges &changes);
+    /// Reads the changes the monitor gave while another read ran.
+    void readPendingChanges();
+
     QString m_directoryPath;
     std::shared_ptr<const DesktopResourceReading> m_reader;
     QList<DesktopItem> m_items;
@@ -78,6 +86,11 @@ private:
     bool m_isStarted = false;
     bool m_watchesFolder = true;
     qint64 m_scanGeneration = 0;
+    int m_readsUnderWay = 0;
+    // What the last read that published found, the base the changes named since apply to; none
+    // until a read succeeds and after one fails.
+    std::optional<QList<DesktopItem>> m_listing;
+    std::optional<DirectoryChanges> m_pendingChanges;
 };
 
 } // namespace brivel

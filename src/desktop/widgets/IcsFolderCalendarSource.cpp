@@ -71,7 +71,8 @@ void IcsFolderCalendarSource::watchChanges()
 {
     if (m_monitor || folder().isEmpty())
         return;
-    m_monitor = std::make_unique<DirectoryMonitor>(folder(), [this] { Q_EMIT changed(); });
+    m_monitor = std::make_unique<DirectoryMonitor>(
+        folder(), [this](const DirectoryChanges &) { Q_EMIT changed(); });
     m_monitor->start();
 }
 

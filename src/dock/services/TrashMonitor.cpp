@@ -83,7 +83,7 @@ void TrashMonitor::start()
         // A Trash folder not made yet is watched from the moment it is made, by whoever.
         auto *monitor = new DirectoryMonitor(
             folder,
-            [self = QPointer<TrashMonitor>(this)] {
+            [self = QPointer<TrashMonitor>(this)](const DirectoryChanges &) {
                 if (self)
                     self->refresh();
             },
