@@ -72,7 +72,7 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
 {
     m_context.lightOpacities = &m_lightOpacities;
     connect(m_lightBehaviors.get(), &DockLightBehaviors::animationChanged, this,
-            &DockRootView::requestFullFrame);
+            &DockRootView::requestFrame);
     DockRootAccessible::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -309,9 +309,10 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
         const QRect reach = before == m_drawnTiles.cend() ? area : area | before->area;
         if (covers(reach)) {
             const auto shape = shapes.constFind(tile.key);
-            records.insert(
-                tile.key, {rect, tile.factor, hovering, area,
-                           shape == shapes.cend() ? std::nullopt : std::optional<QRegion>(*shape)});
+            records.insert(tile.key,
+                           {rect, tile.factor, hovering, area,
+                            shape == shapes.cend() ? std::nullopt : std::optional<QRegion>(*shape),
+                            lightOf(tile)});
             m_changedTiles.remove(tile.key);
         } else {
             // Drawn in part (the state moved on since the frame asked for this paint): its
@@ -385,8 +386,16 @@ bool DockRootView::isDrawnAsIs(const FrameTile &tile) const
 {
     const auto drawn = m_drawnTiles.constFind(tile.key);
     return drawn != m_drawnTiles.cend() && drawn->rect == tile.rect && drawn->factor == tile.factor
-           && drawn->hovering == tile.view.motion.isHovering && !m_changedTiles.contains(tile.key)
-           && !m_animatingTiles.contains(tile.key);
+           && drawn->hovering == tile.view.motion.isHovering && drawn->light == lightOf(tile)
+           && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
+}
+
+std::optional<double> DockRootView::lightOf(const FrameTile &tile) const
+{
+    if (!tile.view.icon.objectKey)
+        return std::nullopt;
+    const auto found = m_lightOpacities.constFind(*tile.view.icon.objectKey);
+    return found == m_lightOpacities.cend() ? std::nullopt : std::optional<double>(*found);
 }
 
 DockTileView DockRootView::withoutLabel(DockTileView view)
@@ -1166,8 +1175,10 @@ void DockRootView::flushFrame()
         reportRegionAhead(frameTiles(now));
         update();
     } else {
-        // The tiles whose size, place, hover or animation changed since they were drawn, where
-        // they were and where they are now.
+        // The tiles whose size, place, hover, light or animation changed since they were drawn,
+        // where they were and where they are now: a light fading in or flickering repaints its
+        // object and its pool of light, not the Dock.
+        m_lightOpacities = m_lightBehaviors->lightOpacities(now);
         QRegion dirty;
         QSet<QString> animating;
         DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
@@ -1229,7 +1240,7 @@ bool DockRootView::needsFullFrames(const QDateTime &now) const
         if (!motion.x.isSettled(now) || !motion.y.isSettled(now))
             return true;
     }
-    return m_lightBehaviors->isMovingAt(now);
+    return false;
 }
 
 std::chrono::nanoseconds DockRootView::frameInterval() const

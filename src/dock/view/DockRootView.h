@@ -180,10 +180,10 @@ private:
     /// One frame: repaints what changed since the last paint, and asks for the next while
     /// something moves.
     void flushFrame();
-    /// Whether the coming frames repaint everything: the Dock sliding or fading, tiles moving to
-    /// new places on their springs, lights moving.
     /// How near its target the show spring is as good as there: no visible change is left.
     double shownTolerance() const;
+    /// Whether the coming frames repaint everything: the Dock sliding or fading, tiles moving to
+    /// new places on their springs. Moving lights repaint only what they light.
     bool needsFullFrames(const QDateTime &now) const;
     std::chrono::nanoseconds frameInterval() const;
 
@@ -227,6 +227,8 @@ private:
     void reportRegionAhead(const QList<FrameTile> &tiles);
     /// Whether `tile` stands as it was last drawn in full, and nothing told of a change since.
     bool isDrawnAsIs(const FrameTile &tile) const;
+    /// The opacity of the light of the tile's object in the frame being drawn; none unlit.
+    std::optional<double> lightOf(const FrameTile &tile) const;
     /// The tile as drawn under the labels, which go over every tile: without its own.
     static DockTileView withoutLabel(DockTileView view);
 
@@ -351,6 +353,7 @@ private:
         bool hovering = false;
         QRect area;
         std::optional<QRegion> shape; // its pixels, when the region is shaped by them
+        std::optional<double> light;  // the opacity its object's light was drawn at
     };
     QHash<QString, DrawnTile> m_drawnTiles;                       // by state key
     QList<std::pair<QRect, std::optional<double>>> m_drawnSpills; // frame and opacity
