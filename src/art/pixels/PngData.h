@@ -9,8 +9,17 @@ class QImage;
 
 namespace brivel {
 
-/// `image` encoded as PNG (one image, no options), in memory; none for a null image or when the
-/// encoder fails. Callers decide what to do without the data. Any thread.
-std::optional<QByteArray> pngData(const QImage &image);
+/// How hard the encoder works at a small file.
+enum class PngPacking {
+    /// For pictures kept on this computer: a few times faster than the smallest, for files a
+    /// fifth or so larger.
+    Quick,
+    /// For data sent away, where each byte travels and counts against a size limit.
+    Smallest,
+};
+
+/// `image` encoded as PNG (one image), in memory; none for a null image or when the encoder
+/// fails. Callers decide what to do without the data. Any thread.
+std::optional<QByteArray> pngData(const QImage &image, PngPacking packing = PngPacking::Quick);
 
 } // namespace brivel

@@ -205,7 +205,8 @@ WidgetFramePaintResult WidgetFramePainter::finish(const WidgetFrameRequest &requ
     const QImage decoded = decodeImage(generated.data);
     if (decoded.isNull())
         return WidgetFramePaintResult{nullptr, std::nullopt, prompt, generated.costUSD};
-    const QImage frame = cropToFrame(decoded).value_or(decoded);
+    const std::optional<QImage> cropped = cropToFrame(decoded);
+    const QImage frame = cropped.value_or(decoded);
     const Center center = measureCenter(frame);
     std::optional<ThemeColor> panel;
     if (!isCalm(center)) {
@@ -215,8 +216,10 @@ WidgetFramePaintResult WidgetFramePainter::finish(const WidgetFrameRequest &requ
                center.meanAlpha, center.variation);
     }
     auto art = std::make_shared<const WidgetFrameArt>(request.recipeID, frame, center.color, panel);
-    return WidgetFramePaintResult{std::move(art), pngData(frame).value_or(generated.data), prompt,
-                                  generated.costUSD};
+    // A PNG kept whole is kept as it came: encoding it again would give the same picture.
+    const bool keptAsIs = !cropped && generated.data.startsWith("\x89PNG\r\n\x1a\n");
+    QByteArray png = keptAsIs ? generated.data : pngData(frame).value_or(generated.data);
+    return WidgetFramePaintResult{std::move(art), std::move(png), prompt, generated.costUSD};
 }
 
 QCoro::Task<WidgetFramePaintResult> WidgetFramePainter::paint(WidgetFrameRequest request)

@@ -240,7 +240,7 @@ QCoro::Task<DockLightPainter::Outcome> DockLightPainter::paint(QImage object, Do
         prepared.canvas = fitToCanvas(object);
         if (!prepared.canvas)
             return prepared;
-        prepared.png = pngData(*prepared.canvas);
+        prepared.png = pngData(*prepared.canvas, PngPacking::Smallest);
         if (!objectShowsLightOff) {
             prepared.isLit = showsLightOn(LightStrength::brightShare(*prepared.canvas));
         }
