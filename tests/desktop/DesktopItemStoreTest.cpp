@@ -230,6 +230,39 @@ TEST_F(DesktopItemStoreTest, TheNamedChangesAppliedToAScanGiveWhatAFreshScanGive
     }
 }
 
+// A name that tells one type decides it, whatever the file holds; only a name that tells
+// nothing has its content read.
+TEST_F(DesktopItemStoreTest, AFileIsTypedByItsNameAndByItsContentOnlyWhereTheNameSaysNothing)
+{
+    const QByteArray pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n";
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0');
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *type;
+    } cases[] = {
+        {"report.txt", pdf, "text/plain"},
+        {"picture.PNG", pdf, "image/png"},
+        {"backup.tar.gz", png, "application/x-compressed-tar"},
+        {"Makefile", png, "text/x-makefile"},
+        {"no extension", png, "image/png"},
+        {"no extension either", pdf, "application/pdf"},
+    };
+    for (const auto &c : cases)
+        makeFile(QString::fromUtf8(c.name), c.bytes);
+
+    const DesktopScan scan = DesktopDirectoryScanner::scan(m_desktop, LocalDesktopResources());
+    const QStringList names = itemNames(scan.items);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype at = names.indexOf(QString::fromUtf8(c.name));
+        ASSERT_GE(at, 0);
+        ASSERT_TRUE(scan.items[at].contentType);
+        EXPECT_EQ(scan.items[at].contentType->name(), QString::fromLatin1(c.type));
+    }
+}
+
 TEST_F(DesktopItemStoreTest, ALinkToAFolderIsAnAliasNotAFolder)
 {
     ASSERT_TRUE(QDir().mkpath(m_home.root() + QStringLiteral("/elsewhere")));
