@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -27,7 +28,8 @@ constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MO
 // In the parent, only a folder of the watched name coming back matters.
 constexpr uint32_t kParentEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 
-// Bursts such as a copy of many files are read as one change.
+// Bursts such as a copy of many files are read as one change after the first, at most one
+// every this long.
 constexpr int kBatchMilliseconds = 300;
 
 } // namespace
@@ -49,8 +51,8 @@ DirectoryMonitor::DirectoryMonitor(QString directoryPath, ChangeHandler onChange
     , m_onChange(std::move(onChange))
 {
     m_batch.setSingleShot(true);
-    m_batch.setInterval(kBatchMilliseconds);
     connect(&m_batch, &QTimer::timeout, this, [this] {
+        m_sinceCall.start();
         const DirectoryChanges changes = std::exchange(m_changes, DirectoryChanges());
         if (m_onChange)
             m_onChange(changes);
@@ -137,9 +139,13 @@ bool DirectoryMonitor::isOnTheWay(const QString &entry) const
 void DirectoryMonitor::scheduleChange(const DirectoryChanges &changes)
 {
     m_changes.add(changes);
-    // Not restarted by later events: a steady stream of changes still calls every 0.3 s.
-    if (!m_batch.isActive())
-        m_batch.start();
+    // Not restarted by later events: a steady stream of changes still calls every 0.3 s. The
+    // first change after a quiet while calls at once (once the events read with it are in), so
+    // it shows without waiting for a burst that may never come.
+    if (m_batch.isActive())
+        return;
+    const qint64 since = m_sinceCall.isValid() ? m_sinceCall.elapsed() : kBatchMilliseconds;
+    m_batch.start(int(std::max<qint64>(0, kBatchMilliseconds - since)));
 }
 
 void DirectoryMonitor::onReadable()

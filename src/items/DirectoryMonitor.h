@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -26,8 +27,8 @@ struct DirectoryChanges
 };
 
 /// Watches one folder's own entries (inotify) and calls `onChange` on the owning thread at most
-/// once per 0.3-second batch of changes: entries made, removed, moved, or written and their
-/// attributes changed; a lost event queue counts as a change. Changes inside subfolders do not
+/// once per 0.3 seconds, the first change after a quiet while at once: entries made, removed,
+/// moved, or written and their attributes changed; a lost event queue counts as a change. Changes inside subfolders do not
 /// count. When the folder itself is moved or deleted it calls once, then waits for a folder of
 /// the same name to come back, watches it again and calls once more. Logs "Watching <name> for
 /// changes" once running; when inotify cannot be set up it logs why and never calls. A folder
@@ -69,6 +70,7 @@ private:
     int m_parentWatch = -1;
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_batch;
+    QElapsedTimer m_sinceCall; // since the last call of onChange
 };
 
 } // namespace brivel
