@@ -3,8 +3,8 @@
 
 #include "art/palette/PaletteExtractor.h"
 #include "art/pipeline/ArtCache.h"
-#include "engine/history/ThemeHistory.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistory.h"
+#include "look/history/ThemeHistoryStore.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/Preferences.h"
 #include "recipe/ThemeRecipe.h"

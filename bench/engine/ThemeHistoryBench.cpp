@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistoryStore.h"
 
 #include <QTemporaryDir>
 

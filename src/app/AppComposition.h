@@ -288,7 +288,9 @@ struct LibraryWindows
     std::function<std::unique_ptr<LibraryVersionsShowing>()> versions;
 };
 /// The art library's keeper, replacer and coordinator, given to the engine and the app-symbol
-/// coordinator; backed up to the account when there is one. The keeper is started.
+/// coordinator; backed up to the account when there is one. The keeper is started. Its pieces
+/// go into the world on screen through a LibraryPlacement over the engine and the host's areas,
+/// whose badge-art change reloads the Dock's badge artist.
 LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountController *account,
                        FeaturedWorlds *featured, const LibraryWindows &windows = {});
 
@@ -716,8 +718,8 @@ void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldArea
 /// The Dock's badge board, owned by the host: whether an item's badge shows ("dockBadges") and
 /// whether badged apps hop ("badgeHop") follow the shown world's appearance options (true
 /// without customization); the world's painted medallion is kept by a DockBadgeArtist painting
-/// with `painter` (never null; kept by the host) into the support folder's "badges"; the
-/// engine's badge-art change reloads it.
+/// with `painter` (never null; kept by the host) into the support folder's "badges" and kept
+/// in the host's areas, where the Library's badge-art change reaches it.
 /// The badges are read from `bus` by a started LauncherEntryBadges kept as the board's reader,
 /// polling slower while `living`'s power monitor says so (all false once it is gone). Everything
 /// holds `themes` and `living` weakly.

@@ -23,7 +23,7 @@
 #include "art/prompts/DockObjectQuality.h"
 #include "dock/shelf/DockLightPainter.h"
 #include "engine/dock/DockDirector.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "wallpaper/WallpaperRenderer.h"

@@ -7,7 +7,7 @@
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
 #include "engine/theme/ThemeController.h"
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "folders/FileManagerFolderIconSettings.h"
 #include "folders/FileManagerFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"

@@ -11,7 +11,7 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "look/DesktopAppearance.h"
 #include "engine/theme/ThemeController.h"
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "folders/SceneFolderAssignments.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderSettings.h"

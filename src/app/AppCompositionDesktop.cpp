@@ -10,7 +10,7 @@
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetStore.h"
 #include "widgets/DockReservation.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistoryStore.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "look/AppIconStylePreference.h"

@@ -8,7 +8,7 @@
 #include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/shelf/DockLightCoordinator.h"
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/ConfirmationPrompting.h"

@@ -255,10 +255,7 @@ DockBadgeBoard *makeDockBadges(CompositionHost &host, ThemeController &themes,
         },
         board);
     board->setAfterUpdate([artist] { artist->update(); });
-    themes.setOnBadgeArtChanged([weakArtist = QPointer(artist)] {
-        if (weakArtist)
-            weakArtist->reload();
-    });
+    host.areas().badgeArtist = artist;
 
     auto *reader = new LauncherEntryBadges(
         *board, bus,

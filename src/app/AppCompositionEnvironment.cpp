@@ -31,8 +31,9 @@
 #include "ai/OpenAIImageClient.h"
 #include "account/AccountConfig.h"
 #include "account/AccountController.h"
-#include "engine/history/ThemeHistoryEntry.h"
+#include "look/history/ThemeHistoryEntry.h"
 #include "folders/SceneFolderCoordinator.h"
+#include "library/LibraryPlacement.h"
 #include "library/LibraryUI.h"
 #include "library/window/LibraryVersionsPanel.h"
 #include "library/window/LibraryWindowController.h"
@@ -283,10 +284,10 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                                               wishes.worlds ? wishes.worlds->featured() : nullptr,
                                               libraryWindows);
     // The Library's repaint of a folder picture paints more of them, asking first.
-    themes.setPaintMoreFolderPicturesAction(
-        [weakThemes = QPointer(&themes), sleeper = host.services().sleeper] {
-            AppComposition::paintMoreFolderPicturesAction(weakThemes, sleeper);
-        });
+    QObject::connect(env.library->placement(), &LibraryPlacement::folderPicturesRepaintAsked,
+                     &themes, [weakThemes = QPointer(&themes), sleeper = host.services().sleeper] {
+                         AppComposition::paintMoreFolderPicturesAction(weakThemes, sleeper);
+                     });
 
     // 21–22: the main window around the home view, with its own wish model.
     auto *homeWish = new WishBarModel(*wishes.wishes, &host);

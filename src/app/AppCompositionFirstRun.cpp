@@ -7,7 +7,7 @@
 #include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/FileManagerIconsPolicy.h"
 #include "foundation/CancelToken.h"

@@ -6,11 +6,14 @@
 #include "library/ArtLibraryImporter.h"
 #include "library/ArtLibraryKeeper.h"
 #include "library/ArtLibraryStore.h"
+#include "library/LibraryPlacement.h"
 #include "library/LibraryReplaceSettings.h"
 #include "library/LibraryReplacer.h"
 #include "library/LibraryUI.h"
 #include "library/window/LibraryReplacePanel.h"
 #include "platform/workspace/DesktopEntry.h"
+#include "dock/shelf/DockBadgeArtist.h"
+#include "folders/SceneFolderCoordinator.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "look/PaintedApp.h"
 
@@ -53,15 +56,20 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
     auto *replacePanel = new LibraryReplacePanel(&host);
     auto *replacer = new LibraryReplacer(*replaceSettings, *replacePanel, &host);
 
-    auto *library = new LibraryUI(*keeper, &themes, *replacer,
+    AppSymbolCoordinator *symbols = host.areas().appSymbols;
+    auto *placement = new LibraryPlacement(keeper->store(), themes, symbols,
+                                           host.areas().sceneFolders.data(), &host);
+    if (DockBadgeArtist *badges = host.areas().badgeArtist)
+        QObject::connect(placement, &LibraryPlacement::badgeArtChanged, badges,
+                         &DockBadgeArtist::reload);
+
+    auto *library = new LibraryUI(*keeper, placement, *replacer,
                                   windows.window ? windows.window() : nullptr,
                                   windows.versions ? windows.versions() : nullptr, &host);
     library->setFeatured(featured);
 
-    themes.setLibrary(keeper->store());
     themes.setLibraryUI(library);
 
-    AppSymbolCoordinator *symbols = host.areas().appSymbols;
     library->setAppSymbols(symbols);
     if (symbols)
         symbols->setKeepInLibrary([keeper = QPointer(keeper)] { return keepNewPieces(keeper); });

@@ -20,6 +20,7 @@ namespace brivel {
 class AppNotifications;
 class AppSymbolCoordinator;
 class Clock;
+class DockBadgeArtist;
 class DockLightCoordinator;
 class FileManagerFolderIcons;
 class LivingLightCoordinator;
@@ -43,6 +44,7 @@ struct WorldAreas
     QPointer<DockLightCoordinator> dockLights;
     QPointer<LivingLightCoordinator> livingLight;
     QPointer<FileManagerFolderIcons> fileManagerIcons;
+    QPointer<DockBadgeArtist> badgeArtist;
 };
 
 /// What every composition function builds with, and the owner of everything they build: the

@@ -22,6 +22,7 @@
 #include "look/AppearanceOption.h"
 #include "look/AppearanceSettings.h"
 #include "look/ThemedIcon.h"
+#include "look/LibraryFolderPainting.h"
 #include "look/WorldFolderPainting.h"
 
 #include <QCoroTask>
@@ -49,7 +50,9 @@ struct DesktopStyle;
 
 /// Paints and assigns the folder pictures of a world. This is the part the world engine drives;
 /// planning and painting belong to the scene-folder subsystem. Main thread only.
-class SceneFolderCoordinator : public WorldFolderPainting
+class SceneFolderCoordinator
+    : public WorldFolderPainting
+    , public LibraryFolderPainting
 {
     Q_OBJECT
 public:

@@ -2,10 +2,10 @@
 #include "library/LibraryUI.h"
 
 #include "items/DesktopItem.h"
-#include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderAssignments.h"
 #include "library/ArtLibraryBackup.h"
 #include "library/ArtLibraryKeeper.h"
+#include "library/LibraryPlacement.h"
 #include "library/LibraryReplacer.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "worlds/FeaturedWorlds.h"
@@ -38,11 +38,11 @@ QString libraryUiLowerFirst(QString text)
     return text;
 }
 
-QCoro::Task<bool> libraryUiUndoWallpaper(QPointer<ThemeController> themes)
+QCoro::Task<bool> libraryUiUndoWallpaper(QPointer<LibraryPlacement> placement)
 {
-    if (!themes)
+    if (!placement)
         co_return false;
-    QCoro::Task<bool> undoing = themes->undoLibraryWallpaper();
+    QCoro::Task<bool> undoing = placement->undoLibraryWallpaper();
     co_return co_await std::move(undoing);
 }
 
@@ -61,22 +61,22 @@ QList<LibraryItem> libraryUiWorldPieces(const QList<LibraryItem> &items, Library
     return found;
 }
 
-QCoro::Task<> libraryUiUseItem(QPointer<ThemeController> themes, LibraryItem item)
+QCoro::Task<> libraryUiUseItem(QPointer<LibraryPlacement> placement, LibraryItem item)
 {
-    if (!themes)
+    if (!placement)
         co_return;
-    QCoro::Task<bool> placing = themes->useLibraryItem(std::move(item));
+    QCoro::Task<bool> placing = placement->useLibraryItem(std::move(item));
     co_await std::move(placing);
 }
 
 } // namespace
 
-LibraryUI::LibraryUI(ArtLibraryKeeper &keeper, ThemeController *themes, LibraryReplacer &replacer,
-                     std::unique_ptr<LibraryWindowShowing> window,
+LibraryUI::LibraryUI(ArtLibraryKeeper &keeper, LibraryPlacement *placement,
+                     LibraryReplacer &replacer, std::unique_ptr<LibraryWindowShowing> window,
                      std::unique_ptr<LibraryVersionsShowing> versions, QObject *parent)
     : LibraryPresenting(parent)
     , m_keeper(&keeper)
-    , m_themes(themes)
+    , m_placement(placement)
     , m_replacer(&replacer)
     , m_window(std::move(window))
     , m_versions(std::move(versions))
@@ -85,6 +85,11 @@ LibraryUI::LibraryUI(ArtLibraryKeeper &keeper, ThemeController *themes, LibraryR
 
 // The keeper keeps the backup: its runs hold the coordinator weakly and go on without it.
 LibraryUI::~LibraryUI() = default;
+
+LibraryPlacement *LibraryUI::placement() const
+{
+    return m_placement;
+}
 
 FeaturedWorlds *LibraryUI::featured() const
 {
@@ -149,44 +154,45 @@ QList<LibraryActions::DockApp> LibraryUI::listDockApps() const
 
 void LibraryUI::useForApp(const LibraryItem &item, const QString &key, const QString &name)
 {
-    QPointer<ThemeController> themes = m_themes;
+    QPointer<LibraryPlacement> placement = m_placement;
     m_replacer->apply(
-        [themes, item, key, name]() { return makeTileObject(themes, item, key, name); });
+        [placement, item, key, name]() { return makeTileObject(placement, item, key, name); });
 }
 
 void LibraryUI::useInThisWorld(const LibraryItem &item)
 {
-    if (!m_themes)
+    if (!m_placement)
         return;
     useInWorld(this, item);
 }
 
 QCoro::Task<> LibraryUI::useInWorld(QPointer<LibraryUI> self, LibraryItem item)
 {
-    QPointer<ThemeController> themes = self->m_themes;
+    QPointer<LibraryPlacement> placement = self->m_placement;
     LibraryReplacer *replacer = self->m_replacer;
     LibraryReplacer::Maker maker;
     switch (item.kind) {
     case LibraryItemKind::MinimizedObject:
-        maker = [themes, item]() {
-            return makeTileObject(themes, item, minimizedKey, QStringLiteral("Minimized windows"));
+        maker = [placement, item]() {
+            return makeTileObject(placement, item, minimizedKey,
+                                  QStringLiteral("Minimized windows"));
         };
         break;
     case LibraryItemKind::TrashObject:
-        maker = [themes, item]() {
-            return makeTileObject(themes, item, trashKey, QStringLiteral("the Trash"));
+        maker = [placement, item]() {
+            return makeTileObject(placement, item, trashKey, QStringLiteral("the Trash"));
         };
         break;
     case LibraryItemKind::Wallpaper:
-        maker = [themes, item]() { return makeWallpaper(themes, item); };
+        maker = [placement, item]() { return makeWallpaper(placement, item); };
         break;
     default:
         break;
     }
     if (!maker) {
-        // Frame swatches and badges are applied for good; the engine leaves the other kinds,
+        // Frame swatches and badges are applied for good; the placement leaves the other kinds,
         // which need a target the user picks, as they are.
-        QCoro::Task<> placing = libraryUiUseItem(themes, std::move(item));
+        QCoro::Task<> placing = libraryUiUseItem(placement, std::move(item));
         co_await std::move(placing);
         co_return;
     }
@@ -196,13 +202,13 @@ QCoro::Task<> LibraryUI::useInWorld(QPointer<LibraryUI> self, LibraryItem item)
 
 bool LibraryUI::canRepaint(const LibraryItem &item) const
 {
-    return m_themes && m_themes->canRepaintLibraryItem(item);
+    return m_placement && m_placement->canRepaintLibraryItem(item);
 }
 
 void LibraryUI::repaint(const LibraryItem &item)
 {
-    if (m_themes)
-        m_themes->repaintLibraryItem(item);
+    if (m_placement)
+        m_placement->repaintLibraryItem(item);
 }
 
 void LibraryUI::setAppSymbols(AppSymbolCoordinator *symbols)
@@ -212,7 +218,7 @@ void LibraryUI::setAppSymbols(AppSymbolCoordinator *symbols)
 
 void LibraryUI::showItemVersions(const QString &key, const QString &name)
 {
-    if (!m_themes || !m_versions)
+    if (!m_placement || !m_versions)
         return;
     AppSymbolCoordinator *symbols = m_symbols;
     if (!symbols || !symbols->world())
@@ -224,39 +230,40 @@ void LibraryUI::showItemVersions(const QString &key, const QString &name)
         kind = LibraryItemKind::MinimizedObject;
     const QString slotKey = libraryItemKindRawValue(kind) + QLatin1Char('|')
                             + symbols->world()->recipeID + QLatin1Char('|') + key;
-    QPointer<ThemeController> themes = m_themes;
+    QPointer<LibraryPlacement> placement = m_placement;
     m_versions->show(QStringLiteral("Versions of “") + name + QStringLiteral("”"),
                      m_keeper->versions(slotKey), *m_keeper,
-                     [themes, key](const LibraryItem &picked) {
-                         if (themes)
-                             themes->applyLibraryObject(picked, key);
+                     [placement, key](const LibraryItem &picked) {
+                         if (placement)
+                             placement->applyLibraryObject(picked, key);
                      });
 }
 
 void LibraryUI::showPaintingVersions(const DesktopItem &item)
 {
-    if (!m_themes || !m_versions)
+    if (!m_placement || !m_versions)
         return;
     const QList<LibraryItem> paintings = libraryUiWorldPieces(
-        m_keeper->items(), LibraryItemKind::ScenePainting, m_themes->currentWorldID());
-    QPointer<ThemeController> themes = m_themes;
+        m_keeper->items(), LibraryItemKind::ScenePainting, m_placement->currentWorldID());
+    QPointer<LibraryPlacement> placement = m_placement;
     const QString itemKey = SceneFolderAssignments::key(item);
     m_versions->show(QStringLiteral("Paintings for “") + item.displayName + QStringLiteral("”"),
-                     paintings, *m_keeper, [themes, itemKey](const LibraryItem &picked) {
-                         if (themes)
-                             themes->useLibraryPainting(picked, itemKey);
+                     paintings, *m_keeper, [placement, itemKey](const LibraryItem &picked) {
+                         if (placement)
+                             placement->useLibraryPainting(picked, itemKey);
                      });
 }
 
 void LibraryUI::showVersions(LibraryItemKind kind, const QString &title)
 {
-    if (!m_themes || !m_versions)
+    if (!m_placement || !m_versions)
         return;
     const QList<LibraryItem> pieces = libraryUiWorldPieces(m_keeper->items(), kind,
-                                                           m_themes->currentWorldID());
-    QPointer<ThemeController> themes = m_themes;
-    m_versions->show(title, pieces, *m_keeper,
-                     [themes](const LibraryItem &picked) { libraryUiUseItem(themes, picked); });
+                                                           m_placement->currentWorldID());
+    QPointer<LibraryPlacement> placement = m_placement;
+    m_versions->show(title, pieces, *m_keeper, [placement](const LibraryItem &picked) {
+        libraryUiUseItem(placement, picked);
+    });
 }
 
 // ---- Pieces dropped on the desktop and the Dock ----
@@ -264,12 +271,12 @@ void LibraryUI::showVersions(LibraryItemKind kind, const QString &title)
 bool LibraryUI::useDroppedOnDesktop(const LibraryDrop &drop,
                                     const std::optional<DesktopItem> &target)
 {
-    if (!m_themes)
+    if (!m_placement)
         return false;
     const std::optional<LibraryItem> item = itemWithID(drop.id);
     if (!item)
         return false;
-    QPointer<ThemeController> themes = m_themes;
+    QPointer<LibraryPlacement> placement = m_placement;
     const QString detail = item->displayTitle() + QStringLiteral(" · ")
                            + libraryUiWorldLabel(*item);
     const std::optional<QImage> after = libraryUiPicture(m_keeper->image(*item));
@@ -277,15 +284,15 @@ bool LibraryUI::useDroppedOnDesktop(const LibraryDrop &drop,
         if (item->kind != LibraryItemKind::Wallpaper)
             return false;
         const LibraryReplaceRequest request{QStringLiteral("Use this wallpaper for “")
-                                                + m_themes->history().currentRecipe().name
+                                                + m_placement->currentWorldName()
                                                 + QStringLiteral("”?"),
                                             detail,
-                                            m_themes->currentWallpaperImage(),
+                                            m_placement->currentWallpaperImage(),
                                             after,
                                             true,
                                             drop.anchor};
         performDrop(m_replacer, request,
-                    [themes, piece = *item]() { return makeWallpaper(themes, piece); });
+                    [placement, piece = *item]() { return makeWallpaper(placement, piece); });
         return true;
     }
     if (item->kind != LibraryItemKind::ScenePainting)
@@ -293,21 +300,21 @@ bool LibraryUI::useDroppedOnDesktop(const LibraryDrop &drop,
     const LibraryReplaceRequest request{QStringLiteral("Use this painting for “")
                                             + target->displayName + QStringLiteral("”?"),
                                         detail,
-                                        m_themes->currentPaintingImage(target->url.toString()),
+                                        m_placement->currentPaintingImage(target->url.toString()),
                                         after,
                                         false,
                                         drop.anchor};
     const QString itemKey = SceneFolderAssignments::key(*target);
     const QString displayName = target->displayName;
-    performDrop(m_replacer, request, [themes, piece = *item, itemKey, displayName]() {
-        return makePainting(themes, piece, itemKey, displayName);
+    performDrop(m_replacer, request, [placement, piece = *item, itemKey, displayName]() {
+        return makePainting(placement, piece, itemKey, displayName);
     });
     return true;
 }
 
 bool LibraryUI::useDroppedOnDock(const LibraryDrop &drop, const QString &key, const QString &name)
 {
-    if (!m_themes)
+    if (!m_placement)
         return false;
     const std::optional<LibraryItem> item = itemWithID(drop.id);
     if (!item)
@@ -326,13 +333,13 @@ bool LibraryUI::useDroppedOnDock(const LibraryDrop &drop, const QString &key, co
         QStringLiteral("Use this ") + libraryUiLowerFirst(item->displayTitle())
             + QStringLiteral(" for ") + target + QStringLiteral("?"),
         libraryUiWorldLabel(*item),
-        m_themes->currentSymbolImage(key),
+        m_placement->currentSymbolImage(key),
         libraryUiPicture(m_keeper->image(*item)),
         false,
         drop.anchor};
-    QPointer<ThemeController> themes = m_themes;
-    performDrop(m_replacer, request, [themes, piece = *item, key, target]() {
-        return makeTileObject(themes, piece, key, target);
+    QPointer<LibraryPlacement> placement = m_placement;
+    performDrop(m_replacer, request, [placement, piece = *item, key, target]() {
+        return makeTileObject(placement, piece, key, target);
     });
     return true;
 }
@@ -349,36 +356,36 @@ QCoro::Task<> LibraryUI::performDrop(QPointer<LibraryReplacer> replacer,
 // ---- The makers ----
 
 QCoro::Task<std::optional<LibraryReplacement>>
-LibraryUI::makeWallpaper(QPointer<ThemeController> themes, LibraryItem item)
+LibraryUI::makeWallpaper(QPointer<LibraryPlacement> placement, LibraryItem item)
 {
-    if (!themes)
+    if (!placement)
         co_return std::nullopt;
-    QCoro::Task<bool> showing = themes->useLibraryWallpaper(std::move(item));
+    QCoro::Task<bool> showing = placement->useLibraryWallpaper(std::move(item));
     if (!co_await std::move(showing))
         co_return std::nullopt;
     co_return LibraryReplacement{QStringLiteral("the wallpaper"),
-                                 [themes]() { return libraryUiUndoWallpaper(themes); }};
+                                 [placement]() { return libraryUiUndoWallpaper(placement); }};
 }
 
 QCoro::Task<std::optional<LibraryReplacement>>
-LibraryUI::makeTileObject(QPointer<ThemeController> themes, LibraryItem item, QString key,
+LibraryUI::makeTileObject(QPointer<LibraryPlacement> placement, LibraryItem item, QString key,
                           QString target)
 {
-    // The engine takes the tile's snapshot before the change and undoes only while the same
+    // The placement takes the tile's snapshot before the change and undoes only while the same
     // world is on screen; it answers none without a painter of Dock objects.
-    if (!themes)
+    if (!placement)
         co_return std::nullopt;
-    co_return themes->replaceWithLibraryObject(item, key, target);
+    co_return placement->replaceWithLibraryObject(item, key, target);
 }
 
 QCoro::Task<std::optional<LibraryReplacement>>
-LibraryUI::makePainting(QPointer<ThemeController> themes, LibraryItem item, QString itemKey,
+LibraryUI::makePainting(QPointer<LibraryPlacement> placement, LibraryItem item, QString itemKey,
                         QString displayName)
 {
-    // None when the engine cannot paint folders now.
-    if (!themes)
+    // None when the placement cannot paint folders now.
+    if (!placement)
         co_return std::nullopt;
-    co_return themes->replaceItemPainting(item, itemKey, displayName);
+    co_return placement->replaceItemPainting(item, itemKey, displayName);
 }
 
 } // namespace brivel

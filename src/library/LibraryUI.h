@@ -25,13 +25,13 @@ class ArtLibraryBackup;
 class ArtLibraryKeeper;
 class FeaturedWorlds;
 class LibraryBackupService;
-class ThemeController;
+class LibraryPlacement;
 
 /// The one way the rest of the app uses the art library: opens the Library window with its
 /// actions, shows the versions of a part of the current world and applies the one picked, takes
 /// pieces dropped on the desktop and the Dock (asked and undoable through the replacer), and
-/// backs the library up to the account while signed in. Holds the world engine weakly; every
-/// operation that needs it does nothing (or answers false) once it is gone, and the actions and
+/// backs the library up to the account while signed in. Holds the placement of pieces in the
+/// world on screen weakly; every operation that needs it does nothing (or answers false) once it is gone, and the actions and
 /// pick handlers it hands out hold the coordinator weakly. Main thread; the changes run as
 /// main-thread tasks of their own.
 class LibraryUI final : public LibraryPresenting
@@ -42,14 +42,16 @@ public:
     static const QString trashKey;
     static const QString minimizedKey;
 
-    /// `keeper` and `replacer` must outlive the coordinator; `themes` is held weakly. `window`
+    /// `keeper` and `replacer` must outlive the coordinator; `placement` is held weakly. `window`
     /// and `versions` are owned; either may be null, and then showing it does nothing.
-    LibraryUI(ArtLibraryKeeper &keeper, ThemeController *themes, LibraryReplacer &replacer,
+    LibraryUI(ArtLibraryKeeper &keeper, LibraryPlacement *placement, LibraryReplacer &replacer,
               std::unique_ptr<LibraryWindowShowing> window,
               std::unique_ptr<LibraryVersionsShowing> versions, QObject *parent = nullptr);
     ~LibraryUI() override;
 
     ArtLibraryKeeper &keeper() const { return *m_keeper; }
+    /// Where the pieces go into the world on screen; null once it is gone.
+    LibraryPlacement *placement() const;
     LibraryReplacer &replacer() const { return *m_replacer; }
     /// Handed to the Library window; null until set.
     FeaturedWorlds *featured() const;
@@ -93,11 +95,12 @@ private:
     std::optional<LibraryItem> itemWithID(const QString &id) const;
 
     static QCoro::Task<std::optional<LibraryReplacement>>
-    makeWallpaper(QPointer<ThemeController> themes, LibraryItem item);
+    makeWallpaper(QPointer<LibraryPlacement> placement, LibraryItem item);
     static QCoro::Task<std::optional<LibraryReplacement>>
-    makeTileObject(QPointer<ThemeController> themes, LibraryItem item, QString key, QString target);
+    makeTileObject(QPointer<LibraryPlacement> placement, LibraryItem item, QString key,
+                   QString target);
     static QCoro::Task<std::optional<LibraryReplacement>>
-    makePainting(QPointer<ThemeController> themes, LibraryItem item, QString itemKey,
+    makePainting(QPointer<LibraryPlacement> placement, LibraryItem item, QString itemKey,
                  QString displayName);
     static QCoro::Task<> performDrop(QPointer<LibraryReplacer> replacer,
                                      LibraryReplaceRequest request, LibraryReplacer::Maker maker);
@@ -112,7 +115,7 @@ private:
                                 QList<LibraryItem> items);
 
     ArtLibraryKeeper *m_keeper;
-    QPointer<ThemeController> m_themes;
+    QPointer<LibraryPlacement> m_placement;
     QPointer<AppSymbolCoordinator> m_symbols;
     LibraryReplacer *m_replacer;
     std::unique_ptr<LibraryWindowShowing> m_window;

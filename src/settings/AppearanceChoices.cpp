@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/AppearanceChoices.h"
 
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 
 #include <QStringList>
 

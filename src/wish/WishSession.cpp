@@ -2,7 +2,7 @@
 #include "wish/WishSession.h"
 
 #include "ai/ModelAccess.h"
-#include "engine/theme/ThemeApplying.h"
+#include "look/ThemeApplying.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/ThemeLivingSource.h"
 
-#include "engine/theme/ThemeApplying.h"
+#include "look/ThemeApplying.h"
 #include "worlds/WorldLibrary.h"
 
 namespace brivel {

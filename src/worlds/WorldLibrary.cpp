@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldLibrary.h"
 
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Graphemes.h"

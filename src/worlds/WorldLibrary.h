@@ -5,7 +5,7 @@
 #include "symbols/AppSymbolStore.h"
 #include "recipe/World.h"
 #include "worlds/WorldLibraryStore.h"
-#include "engine/theme/WorldRecording.h"
+#include "look/WorldRecording.h"
 #include "worlds/WorldRemoval.h"
 #include "recipe/WorldSummary.h"
 

@@ -12,7 +12,7 @@
 #include "dock/services/WindowThumbnails.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "living/LivingLightCoordinator.h"

@@ -27,7 +27,7 @@
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetStore.h"
 #include "art/prompts/DockObjectQuality.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/CanonicalJson.h"
@@ -37,6 +37,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/Preferences.h"
 #include "library/ArtLibraryKeeper.h"
+#include "library/LibraryPlacement.h"
 #include "library/LibraryUI.h"
 #include "living/MotionDirector.h"
 #include "living/LivingLightCoordinator.h"
@@ -673,7 +674,7 @@ TEST_F(CompositionTest, ALibraryFrameSwatchReachesTheFoldersOfTheWorldOnScreen)
     item.fileName = QStringLiteral("swatch.png");
     item.world = pieceWorld;
 
-    EXPECT_TRUE(test::await(core.themes->useLibraryItem(item)));
+    EXPECT_TRUE(test::await(library->placement()->useLibraryItem(item)));
     EXPECT_EQ(scenes->recordedFrame(world), driftwood);
     const std::shared_ptr<const SceneVignetteSet> stored = scenes->storedSet(world);
     ASSERT_TRUE(stored);

@@ -12,9 +12,9 @@
 #include "library/LibraryPresenting.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
 #include "look/AppearanceSettings.h"
-#include "engine/customize/CustomizePresenting.h"
+#include "look/customize/CustomizePresenting.h"
 
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 
 #include "support/Await.h"
 #include "support/FakeHostSettings.h"

@@ -9,7 +9,7 @@
 #include "dock/shelf/DockLightCoordinator.h"
 #include "style/DockLightKind.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "look/SceneFolderPaintOutcome.h"
 #include "look/SceneVignetteSet.h"
 #include "library/LibraryPresenting.h"

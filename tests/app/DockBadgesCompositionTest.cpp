@@ -3,6 +3,8 @@
 #include "CompositionFixture.h"
 
 #include "dock/shelf/DockBadgeArt.h"
+#include "library/LibraryPlacement.h"
+#include "library/LibraryUI.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "dock/shelf/LauncherEntryBadges.h"
 #include "engine/theme/ThemeController.h"
@@ -125,8 +127,8 @@ TEST_F(DockBadgesTest, ABadgeArtChangeReadsTheMedallionAgainForTheSameWorld)
     ASSERT_TRUE(store(Qt::blue)); // replaced from the art library
     board->update({});
     EXPECT_EQ(shown(), QColor(Qt::red)) << "the same world is not read again by itself";
-    ASSERT_TRUE(m_core.themes->onBadgeArtChanged());
-    m_core.themes->onBadgeArtChanged()();
+    LibraryUI *library = AppComposition::makeLibrary(host(), *m_core.themes, nullptr, nullptr);
+    Q_EMIT library->placement()->badgeArtChanged();
     EXPECT_EQ(shown(), QColor(Qt::blue));
     EXPECT_TRUE(m_generator->requests.isEmpty()) << "a medallion was there: nothing is painted";
 }

@@ -8,7 +8,7 @@
 #include "look/DesktopAppearance.h"
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "wallpaper/WallpaperRenderer.h"

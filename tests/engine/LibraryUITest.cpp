@@ -90,12 +90,12 @@ protected:
     /// Seeds the library with `items` and builds the coordinator over it.
     LibraryUI &ui(const QList<LibraryItem> &items = {})
     {
-        engine();
+        placement();
         ArtLibraryStore store(m_libraryRoot);
         store.save(ArtLibraryStore::Index{items, {}});
         m_keeper = std::make_unique<ArtLibraryKeeper>(store, ArtLibraryImporter(store, {}),
                                                       m_sleeper);
-        m_ui = std::make_unique<LibraryUI>(*m_keeper, m_engine.get(), m_replacer,
+        m_ui = std::make_unique<LibraryUI>(*m_keeper, m_placement.get(), m_replacer,
                                            std::make_unique<FakeWindowShowing>(&m_windows),
                                            std::make_unique<FakeVersionsShowing>(&m_versions));
         m_ui->setAppSymbols(&m_symbols);
@@ -193,7 +193,7 @@ TEST_F(LibraryUITest, WithoutTheEngineNothingIsShownOrTaken)
     });
     EXPECT_EQ(coordinator.listDockApps().size(), 1);
 
-    m_engine.reset();
+    m_placement.reset();
     DesktopItem notes;
     notes.displayName = QStringLiteral("Notes");
     coordinator.showPaintingVersions(notes);

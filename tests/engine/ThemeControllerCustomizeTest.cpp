@@ -8,7 +8,7 @@
 #include "foundation/NoticePresenting.h"
 #include "living/ProgressPillPanel.h"
 #include "look/AppearanceSettings.h"
-#include "engine/customize/CustomizePresenting.h"
+#include "look/customize/CustomizePresenting.h"
 
 #include "support/Await.h"
 #include "support/FakeClock.h"

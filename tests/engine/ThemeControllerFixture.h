@@ -18,7 +18,7 @@
 #include "foundation/OneShotEvent.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "engine/theme/WorldRecording.h"
+#include "look/WorldRecording.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"

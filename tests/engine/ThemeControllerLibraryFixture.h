@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The world engine's Library fixture and the fakes of its painters, shared by the engine's
-// Library tests and the library coordinator's tests.
+// The Library's placement of pieces over the world engine, and the fakes of the painters, shared
+// by the placement's tests and the library coordinator's tests.
 
 #include "engine/theme/ThemeController.h"
+#include "library/LibraryPlacement.h"
 
 #include "look/DesktopAppearance.h"
 #include "wallpaper/WallpaperImageCache.h"
@@ -202,9 +203,17 @@ protected:
             m_engine->setArtProducer(&m_producer);
             m_engine->setAppSymbols(&m_symbols);
             m_engine->setSceneFolders(&m_scenes);
-            m_engine->setLibrary(ArtLibraryStore(m_libraryRoot));
         }
         return *m_engine;
+    }
+
+    /// The Library's placement of pieces in the engine's world on screen.
+    LibraryPlacement &placement()
+    {
+        if (!m_placement)
+            m_placement = std::make_unique<LibraryPlacement>(ArtLibraryStore(m_libraryRoot),
+                                                             engine(), &m_symbols, &m_scenes);
+        return *m_placement;
     }
 
     QString assetPath(const QString &fileName) const
@@ -265,6 +274,7 @@ protected:
     AppearanceSettings m_settings;
     LibraryFakeScenes m_scenes;
     std::unique_ptr<ThemeController> m_engine;
+    std::unique_ptr<LibraryPlacement> m_placement;
 };
 
 } // namespace brivel

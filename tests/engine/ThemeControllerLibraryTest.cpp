@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ThemeControllerLibraryFixture.h"
 
+#include <QSignalSpy>
+
 namespace brivel {
 namespace {
 
@@ -22,7 +24,7 @@ TEST_F(ThemeControllerLibraryTest, KindsWithoutAPlaceInTheWorldAreNotUsed)
         LibraryItem item = libraryPiece(kind, QStringLiteral("piece.png"));
         item.world = world;
         item.subject = QStringLiteral("pool-0");
-        EXPECT_FALSE(await(engine().useLibraryItem(item)));
+        EXPECT_FALSE(await(placement().useLibraryItem(item)));
     }
     EXPECT_EQ(engine().history(), before);
     EXPECT_EQ(engine().appearance()->revision(), revision);
@@ -41,7 +43,7 @@ TEST_F(ThemeControllerLibraryTest, ACachedWallpaperBecomesANewEntryWithoutCopyin
     const LibraryItem item = wallpaperPiece(id, QStringLiteral("wall.jpg"));
     const qsizetype entries = engine().history().entries.size();
 
-    EXPECT_TRUE(await(engine().useLibraryItem(item)));
+    EXPECT_TRUE(await(placement().useLibraryItem(item)));
 
     EXPECT_EQ(test::readFile(cached), cachedBytes);
     EXPECT_EQ(engine().history().entries.size(), entries + 1);
@@ -52,7 +54,7 @@ TEST_F(ThemeControllerLibraryTest, ACachedWallpaperBecomesANewEntryWithoutCopyin
     EXPECT_EQ(engine().appearance()->style().artwork->id(), id);
     EXPECT_EQ(tokens().value(QStringLiteral("wallpaper")), 1);
 
-    EXPECT_TRUE(await(engine().undoLibraryWallpaper()));
+    EXPECT_TRUE(await(placement().undoLibraryWallpaper()));
     EXPECT_EQ(engine().history().currentEntry().wish, QStringLiteral("a harbour"));
 }
 
@@ -62,7 +64,7 @@ TEST_F(ThemeControllerLibraryTest, AnUncachedWallpaperIsCopiedIntoTheArtCache)
     const QString id = sha256Hex("copied wallpaper");
     const LibraryItem item = wallpaperPiece(id, QStringLiteral("wall.jpg"));
 
-    EXPECT_TRUE(await(engine().useLibraryWallpaper(item)));
+    EXPECT_TRUE(await(placement().useLibraryWallpaper(item)));
 
     EXPECT_NE(ArtCache(ArtCache::defaultRoot()).load(id), nullptr);
     EXPECT_EQ(engine().history().currentEntry().artID, id);
@@ -86,7 +88,7 @@ TEST_F(ThemeControllerLibraryTest, AWallpaperWhoseArtDoesNotLoadAddsNoEntry)
 
     for (const LibraryItem &item : {garbledPiece, hollowPiece}) {
         SCOPED_TRACE(item.fileName.toStdString());
-        EXPECT_FALSE(await(engine().useLibraryWallpaper(item)));
+        EXPECT_FALSE(await(placement().useLibraryWallpaper(item)));
     }
     EXPECT_EQ(engine().history(), before);
     EXPECT_FALSE(tokens().contains(QStringLiteral("wallpaper")));
@@ -124,9 +126,9 @@ TEST_F(ThemeControllerLibraryTest, PiecesThatCannotNameAPathSafelyTouchNothing)
             (item.fileName + QLatin1Char(' ') + item.subject.value_or(item.world)).toStdString());
         if (item.kind == LibraryItemKind::FrameSwatch && item.world.isEmpty())
             item.world = world;
-        EXPECT_FALSE(await(engine().useLibraryItem(item)));
+        EXPECT_FALSE(await(placement().useLibraryItem(item)));
     }
-    EXPECT_FALSE(engine().replaceItemPainting(
+    EXPECT_FALSE(placement().replaceItemPainting(
         libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("a/b")),
         QStringLiteral("name:Notes"), QStringLiteral("Notes")));
 
@@ -148,15 +150,14 @@ TEST_F(ThemeControllerLibraryTest, ABadgeIsWrittenForTheWorldOnScreen)
     QDir().mkpath(appSupportFolder() + QStringLiteral("/badges"));
     test::writeFile(target, QByteArray("an earlier badge"));
     test::writeFile(assetPath(QStringLiteral("badge.png")), libraryPng(12));
-    int changed = 0;
-    engine().setOnBadgeArtChanged([&changed]() { ++changed; });
+    QSignalSpy changed(&placement(), &LibraryPlacement::badgeArtChanged);
 
-    EXPECT_TRUE(await(engine().useLibraryItem(
+    EXPECT_TRUE(await(placement().useLibraryItem(
         libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
 
     EXPECT_EQ(test::readFile(target), libraryPng(12));
     EXPECT_EQ(tokens().value(QStringLiteral("badge")), 1);
-    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(ThemeControllerLibraryTest, ALibraryFileThatIsALinkIsNeverUsed)
@@ -171,7 +172,7 @@ TEST_F(ThemeControllerLibraryTest, ALibraryFileThatIsALinkIsNeverUsed)
     QDir().mkpath(QFileInfo(assetPath(QStringLiteral("badge.png"))).absolutePath());
     ASSERT_TRUE(QFile::link(outside, assetPath(QStringLiteral("badge.png"))));
 
-    EXPECT_FALSE(await(engine().useLibraryItem(
+    EXPECT_FALSE(await(placement().useLibraryItem(
         libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(tokens().value(QStringLiteral("badge")), 0);
@@ -189,7 +190,7 @@ TEST_F(ThemeControllerLibraryTest, TheSpecialDockObjectsArePlacedUnderTheirKeys)
         SCOPED_TRACE(key.toStdString());
         LibraryItem item = libraryPiece(kind, QStringLiteral("bin.png"));
         item.subjectName = QStringLiteral("a brass bin");
-        EXPECT_TRUE(await(engine().useLibraryItem(item)));
+        EXPECT_TRUE(await(placement().useLibraryItem(item)));
         ASSERT_FALSE(m_symbols.used.isEmpty());
         EXPECT_EQ(m_symbols.used.last().key, key);
         EXPECT_EQ(m_symbols.used.last().imageSize, QSize(16, 16));
@@ -197,7 +198,7 @@ TEST_F(ThemeControllerLibraryTest, TheSpecialDockObjectsArePlacedUnderTheirKeys)
         EXPECT_EQ(m_symbols.used.last().prompt, QStringLiteral("a painted piece"));
         EXPECT_EQ(tokens().value(QStringLiteral("object|") + key), 1);
     }
-    EXPECT_FALSE(await(engine().useLibraryItem(
+    EXPECT_FALSE(await(placement().useLibraryItem(
         libraryPiece(LibraryItemKind::TrashObject, QStringLiteral("missing.png")))));
 }
 
@@ -215,7 +216,7 @@ TEST_F(ThemeControllerLibraryTest, AFrameSwatchBringsItsWorldsFrameMaterial)
         announced.append(set->recipeID);
     });
 
-    EXPECT_TRUE(await(engine().useLibraryItem(item)));
+    EXPECT_TRUE(await(placement().useLibraryItem(item)));
 
     EXPECT_EQ(m_scenes.swatches, QStringList{world + QStringLiteral(":10")});
     EXPECT_EQ(m_scenes.framesSet, QStringList{world + QStringLiteral(":driftwood")});
@@ -260,7 +261,7 @@ TEST_F(ThemeControllerLibraryTest, AWorldsOwnPictureStillInPlaceIsUsedByIndex)
         item.id = sha256Hex(picture);
         item.world = c.world;
         item.subject = QString::fromLatin1(c.subject);
-        engine().useLibraryPainting(item, QStringLiteral("name:Notes"));
+        placement().useLibraryPainting(item, QStringLiteral("name:Notes"));
         ASSERT_FALSE(m_scenes.paintings.isEmpty());
         EXPECT_EQ(m_scenes.paintings.last().pool, c.pool);
         EXPECT_EQ(m_scenes.paintings.last().path, assetPath(QStringLiteral("scene.png")));
@@ -274,7 +275,7 @@ TEST_F(ThemeControllerLibraryTest, AWorldsOwnPictureStillInPlaceIsUsedByIndex)
     item.id = sha256Hex(picture);
     item.world = world;
     item.subject = QStringLiteral("pool-3");
-    EXPECT_EQ(engine().libraryPoolIndex(item, world), std::nullopt);
+    EXPECT_EQ(placement().libraryPoolIndex(item, world), std::nullopt);
 }
 
 TEST_F(ThemeControllerLibraryTest, UndoingAPaintingRestoresOnlyThatItem)
@@ -287,7 +288,7 @@ TEST_F(ThemeControllerLibraryTest, UndoingAPaintingRestoresOnlyThatItem)
     m_settings.setOverrides(start);
     test::writeFile(assetPath(QStringLiteral("scene.png")), libraryPng(6));
 
-    const std::optional<LibraryReplacement> replacement = engine().replaceItemPainting(
+    const std::optional<LibraryReplacement> replacement = placement().replaceItemPainting(
         libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png")), a,
         QStringLiteral("Notes"));
     ASSERT_TRUE(replacement);
@@ -307,7 +308,7 @@ TEST_F(ThemeControllerLibraryTest, UndoingAPaintingRestoresOnlyThatItem)
 
     // An item that had no overrides of its own has none again; the world's table goes with it.
     m_settings.setOverrides({});
-    const std::optional<LibraryReplacement> fresh = engine().replaceItemPainting(
+    const std::optional<LibraryReplacement> fresh = placement().replaceItemPainting(
         libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png")), b,
         QStringLiteral("Photos"));
     ASSERT_TRUE(fresh);
@@ -324,7 +325,7 @@ TEST_F(ThemeControllerLibraryTest, ObjectUndoWritesTheSnapshotBackOnlyInItsWorld
     test::writeFile(assetPath(QStringLiteral("mail.png")), libraryPng(16));
     const LibraryItem item = libraryPiece(LibraryItemKind::DockObject, QStringLiteral("mail.png"));
 
-    const std::optional<LibraryReplacement> first = engine().replaceWithLibraryObject(
+    const std::optional<LibraryReplacement> first = placement().replaceWithLibraryObject(
         item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title, QStringLiteral("Mail’s object"));
@@ -332,16 +333,16 @@ TEST_F(ThemeControllerLibraryTest, ObjectUndoWritesTheSnapshotBackOnlyInItsWorld
     EXPECT_EQ(m_symbols.undone, QStringList{QStringLiteral("org.gnome.Evolution=a quill")});
     EXPECT_EQ(tokens().value(QStringLiteral("object|org.gnome.Evolution")), 2);
 
-    const std::optional<LibraryReplacement> second = engine().replaceWithLibraryObject(
+    const std::optional<LibraryReplacement> second = placement().replaceWithLibraryObject(
         item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
     ASSERT_TRUE(second);
     showWorld(QStringLiteral("Meadow"));
     EXPECT_FALSE(await(second->undo()));
 
-    const std::optional<LibraryReplacement> orphan = engine().replaceWithLibraryObject(
+    const std::optional<LibraryReplacement> orphan = placement().replaceWithLibraryObject(
         item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
     ASSERT_TRUE(orphan);
-    m_engine.reset();
+    m_placement.reset();
     EXPECT_FALSE(await(orphan->undo()));
     EXPECT_EQ(m_symbols.undone.size(), 1);
 }
@@ -352,11 +353,11 @@ TEST_F(ThemeControllerLibraryTest, WallpaperUndoAfterALaterWishLeavesThatWish)
     const QString id = sha256Hex("library wallpaper");
     m_producer.store(id);
     ASSERT_TRUE(
-        await(engine().useLibraryWallpaper(wallpaperPiece(id, QStringLiteral("wall.jpg")))));
+        await(placement().useLibraryWallpaper(wallpaperPiece(id, QStringLiteral("wall.jpg")))));
     showWorld(QStringLiteral("Meadow"));
     const ThemeHistory later = engine().history();
 
-    EXPECT_FALSE(await(engine().undoLibraryWallpaper()));
+    EXPECT_FALSE(await(placement().undoLibraryWallpaper()));
     EXPECT_EQ(engine().history(), later);
 }
 
@@ -388,37 +389,36 @@ TEST_F(ThemeControllerLibraryTest, OnlyPiecesOfTheWorldOnScreenCanBeRepainted)
         LibraryItem item = libraryPiece(c.kind, QStringLiteral("piece.png"));
         item.world = c.world;
         item.subject = c.subject;
-        EXPECT_EQ(engine().canRepaintLibraryItem(item), c.repaintable);
+        EXPECT_EQ(placement().canRepaintLibraryItem(item), c.repaintable);
     }
 }
 
 TEST_F(ThemeControllerLibraryTest, RepaintingAFolderPictureRunsTheAppsActionOnlyForTheWorldOnScreen)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    int runs = 0;
-    engine().setPaintMoreFolderPicturesAction([&runs]() { ++runs; });
+    QSignalSpy asked(&placement(), &LibraryPlacement::folderPicturesRepaintAsked);
 
     LibraryItem elsewhere = libraryPiece(LibraryItemKind::ScenePainting,
                                          QStringLiteral("piece.png"));
     elsewhere.world = sha256Hex("another world");
     elsewhere.subject = QStringLiteral("pool-1");
-    engine().repaintLibraryItem(elsewhere);
+    placement().repaintLibraryItem(elsewhere);
 
     LibraryItem here = elsewhere;
     here.world = world;
-    engine().repaintLibraryItem(here);
-    EXPECT_EQ(runs, 0) << "the action waits for the next turn of the event loop";
+    placement().repaintLibraryItem(here);
+    EXPECT_EQ(asked.count(), 0) << "the action waits for the next turn of the event loop";
     QCoreApplication::processEvents();
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST_F(ThemeControllerLibraryTest, TheWallpaperOnScreenIsTheBeforeImage)
 {
-    EXPECT_EQ(engine().currentWallpaperImage(), std::nullopt);
+    EXPECT_EQ(placement().currentWallpaperImage(), std::nullopt);
     showWorld(QStringLiteral("Harbour"));
-    ASSERT_TRUE(engine().currentWallpaperImage());
-    EXPECT_EQ(engine().currentWallpaperImage()->size(), QSize(16, 10));
-    EXPECT_EQ(engine().currentSymbolImage(QStringLiteral("org.gnome.Evolution")), std::nullopt);
+    ASSERT_TRUE(placement().currentWallpaperImage());
+    EXPECT_EQ(placement().currentWallpaperImage()->size(), QSize(16, 10));
+    EXPECT_EQ(placement().currentSymbolImage(QStringLiteral("org.gnome.Evolution")), std::nullopt);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "desktop/widgets/WidgetFramePainting.h"
 #include "foundation/OneShotEvent.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistoryStore.h"
 #include "foundation/NoticePresenting.h"
 #include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "engine/history/ThemeHistory.h"
-#include "engine/history/ThemeHistoryStore.h"
+#include "look/history/ThemeHistory.h"
+#include "look/history/ThemeHistoryStore.h"
 
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"

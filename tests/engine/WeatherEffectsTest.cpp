@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "settings/window/WeatherEffectsSection.h"
 
 #include "foundation/Preferences.h"

@@ -7,7 +7,7 @@
 #include "dock/DockTestFakes.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "foundation/FormatFileBytes.h"
 #include "library/ArtLibraryKeeper.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/theme/ThemeApplying.h"
+#include "look/ThemeApplying.h"
 #include "foundation/OneShotEvent.h"
 #include "living/LivingWorldDirecting.h"
 #include "living/LivingWorldSettings.h"

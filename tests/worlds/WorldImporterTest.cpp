@@ -12,7 +12,7 @@
 #include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "recipe/World.h"
-#include "engine/theme/WorldRecording.h"
+#include "look/WorldRecording.h"
 
 #include "support/Await.h"
 #include "support/FakeHttpServer.h"

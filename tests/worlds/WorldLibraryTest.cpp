@@ -4,7 +4,7 @@
 #include "foundation/NoticePresenting.h"
 #include "worlds/WorldLibraryNotices.h"
 
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "foundation/SerialWrites.h"
 
 #include "support/FakeClock.h"

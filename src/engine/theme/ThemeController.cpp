@@ -8,7 +8,7 @@
 #include "look/DesktopAppearance.h"
 #include "look/ShowcaseSettings.h"
 #include "wallpaper/WallpaperImageCache.h"
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "look/FolderFrameMaterial.h"
 #include "look/SceneFolderTokens.h"
 #include "foundation/Clock.h"
@@ -24,7 +24,7 @@
 #include "look/WorldFramePainting.h"
 #include "look/WorldSymbolPainting.h"
 #include "recipe/World.h"
-#include "engine/theme/WorldRecording.h"
+#include "look/WorldRecording.h"
 
 #include <QFileInfo>
 #include <QCoroFuture>

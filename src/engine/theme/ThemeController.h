@@ -5,19 +5,17 @@
 #include "art/pipeline/ArtActivity.h"
 #include "art/pipeline/ArtRequest.h"
 #include "look/DesktopStyle.h"
-#include "engine/history/ThemeHistory.h"
-#include "engine/history/ThemeHistoryStore.h"
-#include "library/LibraryReplacement.h"
-#include "engine/theme/ThemeApplying.h"
+#include "look/history/ThemeHistory.h"
+#include "look/history/ThemeHistoryStore.h"
+#include "look/ThemeApplying.h"
+#include "look/WorldOnScreen.h"
 #include "look/SceneFolderWorld.h"
 #include "foundation/TaskHandle.h"
-#include "library/ArtLibraryStore.h"
 #include "library/LibraryPresenting.h"
-#include "library/LibraryItem.h"
 #include "recipe/ThemeRecipe.h"
 #include "look/ThemeStyleMapper.h"
 #include "look/AppearanceOption.h"
-#include "engine/customize/CustomizeViewInputs.h"
+#include "look/customize/CustomizeViewInputs.h"
 #include "art/prompts/AppSymbolWorld.h"
 #include "look/DockObjectSnapshot.h"
 
@@ -76,6 +74,7 @@ struct SceneVignetteSet;
 class ThemeController final
     : public QObject
     , public ThemeApplying
+    , public WorldOnScreen
 {
     Q_OBJECT
 public:
@@ -107,10 +106,11 @@ public:
     void setArtActivity(const ArtActivity &activity);
 
     /// The holder of the installed style (owned by the engine).
-    DesktopAppearance *appearance() const { return m_appearance; }
+    DesktopAppearance *appearance() const override { return m_appearance; }
     /// The world staged and being painted but not yet shown, and the world whose style is
     /// installed (recipe identifiers).
     const std::optional<QString> &stagedRecipeID() const { return m_stagedRecipeID; }
+    bool isStaging() const override { return m_stagedRecipeID.has_value(); }
     const std::optional<QString> &shownRecipeID() const { return m_shownRecipeID; }
     /// Diagnostics of the last reveal in parts.
     std::optional<double> lastRevealSeconds() const { return m_lastRevealSeconds; }
@@ -229,7 +229,7 @@ public:
     void appSymbolsChanged(std::shared_ptr<const AppSymbolSet> set);
     void sceneFoldersChanged(std::shared_ptr<const SceneVignetteSet> set);
     void widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> art);
-    QCoro::Task<> reapplyCurrentLook();
+    QCoro::Task<> reapplyCurrentLook() override;
     /// Whether the widget frame of the world `id` is being painted now.
     bool widgetFramePaintingFor(const QString &id) const;
 
@@ -289,7 +289,7 @@ public:
     }
 
     /// The world on screen: the shown world, else the current entry's recipe identifier.
-    QString currentWorldID() const;
+    QString currentWorldID() const override;
     /// Opens the Customize panel for a desktop item (`itemKey` its scene-folder item key, no
     /// `kind` for applications, aliases and links), a whole world, or a painted Dock object.
     /// Each does nothing without the customization settings or the panel.
@@ -299,7 +299,7 @@ public:
     void customizeDockObject(const QString &appKey, const QString &name);
     /// Asks, then has the painter of the Dock's objects repaint the app `appKey` (not awaited).
     /// `source` names where the user asked. Nothing is painted for an app not in the Dock.
-    void repaintObject(const QString &appKey, const QString &name, const QString &source);
+    void repaintObject(const QString &appKey, const QString &name, const QString &source) override;
     /// Asks, then paints four more folder pictures of the current world and gives the item
     /// `itemKey` the first. Stops silently without art or without a readable picture record.
     QCoro::Task<> paintNewFolderPicture(QString itemKey);
@@ -310,11 +310,6 @@ public:
     /// Shows the current world's look again with the art on screen, as an explicit apply.
     QCoro::Task<> reapplyCurrentWorld();
 
-    // Library pieces in the current world. Pieces come from the Library's records, which may be
-    // restored from a backup: a piece whose file name, art identifier or world cannot name a
-    // path safely is refused and nothing is touched. Failures show and log nothing.
-    /// The art library; none leaves every Library operation without effect.
-    void setLibrary(std::optional<ArtLibraryStore> library) { m_library = std::move(library); }
     /// The art library's coordinator, held weakly: the desktop's and the Dock's menus and drop
     /// handlers reach it here and do nothing while there is none.
     void setLibraryUI(LibraryPresenting *libraryUI) { m_libraryUI = libraryUI; }
@@ -322,61 +317,10 @@ public:
     /// The font families this machine can draw, as the engine sanitises recipes with them.
     const FontCatalog &fonts() const { return m_fonts; }
     /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
-    QStringList dockAppPaths() const { return m_dockAppPaths ? m_dockAppPaths() : QStringList(); }
-    /// Called when the current world's badge art changed (the Dock badges' cue).
-    void setOnBadgeArtChanged(std::function<void()> action)
+    QStringList dockAppPaths() const override
     {
-        m_onBadgeArtChanged = std::move(action);
+        return m_dockAppPaths ? m_dockAppPaths() : QStringList();
     }
-    const std::function<void()> &onBadgeArtChanged() const { return m_onBadgeArtChanged; }
-    /// "Use in This World": puts a wallpaper, frame swatch, badge, Trash or minimized-windows
-    /// object into the world on screen; true when used. Other kinds are not used this way.
-    QCoro::Task<bool> useLibraryItem(LibraryItem item);
-    /// Places the piece as the object of the Dock app `key` in the current world.
-    bool applyLibraryObject(const LibraryItem &item, const QString &key);
-    /// Brings the wallpaper into the art cache when missing and shows the current world with it
-    /// as a new history entry. False when the art does not load from the cache afterwards.
-    QCoro::Task<bool> useLibraryWallpaper(LibraryItem item);
-    /// Puts the piece on the desktop item `itemKey`: by its index when it is the world's own
-    /// folder picture still in place, else by its Library file.
-    void useLibraryPainting(const LibraryItem &item, const QString &itemKey);
-    /// The world's own folder picture the piece still is, by index; none otherwise.
-    std::optional<int> libraryPoolIndex(const LibraryItem &item, const QString &world) const;
-    bool useLibraryFrameSwatch(const LibraryItem &item);
-    /// Writes the piece as the current world's badge ("badges/<world>.png" in the support folder).
-    bool useLibraryBadge(const LibraryItem &item);
-    /// applyLibraryObject with an undo that writes the app's earlier object back.
-    std::optional<LibraryReplacement>
-    replaceWithLibraryObject(const LibraryItem &item, const QString &key, const QString &name);
-    /// useLibraryPainting with an undo that restores the item's earlier overrides.
-    std::optional<LibraryReplacement> replaceItemPainting(const LibraryItem &item,
-                                                          const QString &itemKey,
-                                                          const QString &displayName);
-    /// Writes `snapshot` back; false when world `world` is no longer the one on screen.
-    QCoro::Task<bool> undoLibraryObject(QString key, DockObjectSnapshot snapshot, QString world);
-    /// Puts `earlier` back as item `itemKey`'s overrides in `world` (none: the item has none);
-    /// the other items' overrides stay as they are now.
-    QCoro::Task<bool> undoLibraryPainting(QString itemKey, QPointer<AppearanceSettings> settings,
-                                          std::optional<AppearanceOptionTable> earlier,
-                                          QString world);
-    /// Steps back from a Library wallpaper entry; false unless the current entry is one that
-    /// useLibraryWallpaper pushed.
-    QCoro::Task<bool> undoLibraryWallpaper();
-    /// Only pieces painted for the world on screen: a Dock object of an app in the Dock, or a
-    /// folder picture while the folder painter exists.
-    bool canRepaintLibraryItem(const LibraryItem &item) const;
-    /// Repaints a piece canRepaintLibraryItem allows: a Dock object through repaintObject, a
-    /// folder picture through the app's paint-more-folder-pictures action (which asks first).
-    void repaintLibraryItem(const LibraryItem &item);
-    /// The app's paint-more-folder-pictures action; without one a folder picture is not repainted.
-    void setPaintMoreFolderPicturesAction(std::function<void()> action)
-    {
-        m_paintMoreFolderPicturesAction = std::move(action);
-    }
-    /// The "before" images of the Library's confirmation.
-    std::optional<QImage> currentPaintingImage(const QString &url) const;
-    std::optional<QImage> currentWallpaperImage() const;
-    std::optional<QImage> currentSymbolImage(const QString &key) const;
 
 private:
     /// Nothing shown yet while the current world's painting is being read or shown, or while
@@ -478,21 +422,8 @@ private:
     std::shared_ptr<const ModelAccess> m_modelAccess;
     bool m_toldHistorySetAside = false;
 
-    // Library pieces in the current world.
-    /// Identifies a history entry a Library wallpaper pushed; the recipe by its identifier,
-    /// which a later Dock design of the entry keeps.
-    struct LibraryWallpaperMark
-    {
-        QString recipeID;
-        QDateTime createdAt;
-        friend bool operator==(const LibraryWallpaperMark &,
-                               const LibraryWallpaperMark &) = default;
-    };
-    std::optional<ArtLibraryStore> m_library;
+    // The Library's coordinator, which the menus and drop handlers reach here.
     QPointer<LibraryPresenting> m_libraryUI;
-    std::function<void()> m_onBadgeArtChanged;
-    std::function<void()> m_paintMoreFolderPicturesAction;
-    QList<LibraryWallpaperMark> m_libraryWallpaperMarks;
 };
 
 } // namespace brivel

@@ -8,7 +8,7 @@
 #include "foundation/NoticePresenting.h"
 #include "art/pipeline/PaintingProgressShowing.h"
 #include "look/AppearanceSettings.h"
-#include "engine/customize/CustomizePresenting.h"
+#include "look/customize/CustomizePresenting.h"
 #include "look/WorldFolderPainting.h"
 #include "look/WorldSymbolPainting.h"
 

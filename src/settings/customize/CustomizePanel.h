@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/customize/CustomizePresenting.h"
+#include "look/customize/CustomizePresenting.h"
 
 #include <QPointer>
 #include <QRectF>

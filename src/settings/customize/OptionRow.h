@@ -2,7 +2,7 @@
 #pragma once
 
 #include "settings/AppearanceChoices.h"
-#include "engine/customize/CustomizeTarget.h"
+#include "look/customize/CustomizeTarget.h"
 
 #include <QPointer>
 #include <QWidget>

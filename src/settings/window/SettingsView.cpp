@@ -13,7 +13,7 @@
 #include "widgets/VisibleFrameAboveDock.h"
 #include "dock/shelf/DockLightsSettingsSection.h"
 #include "dock/window/BrivelDockControlling.h"
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
 #include "settings/window/WeatherEffectsSection.h"
 #include "folders/FileManagerFolderIconSettings.h"

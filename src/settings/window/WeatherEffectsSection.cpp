@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/WeatherEffectsSection.h"
 
-#include "engine/weather/WeatherEffectSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "widgets/SettingsGroup.h"
 
 #include <QCheckBox>

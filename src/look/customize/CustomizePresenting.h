@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/customize/CustomizeViewInputs.h"
+#include "look/customize/CustomizeViewInputs.h"
 
 namespace brivel {
 

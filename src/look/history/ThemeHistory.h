@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/history/ThemeHistoryEntry.h"
+#include "look/history/ThemeHistoryEntry.h"
 
 #include <QDateTime>
 #include <QJsonObject>

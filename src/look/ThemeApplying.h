@@ -2,7 +2,7 @@
 #pragma once
 
 #include "art/pipeline/ArtActivity.h"
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 #include "art/prompts/PersonPortrait.h"
 #include "recipe/ThemeRecipe.h"
 

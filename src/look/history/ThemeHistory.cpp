@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 
 #include "style/RecipeCoding.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/history/ThemeHistoryEntry.h"
+#include "look/history/ThemeHistoryEntry.h"
 
 #include "foundation/InternetDate.h"
 #include "style/RecipeCoding.h"

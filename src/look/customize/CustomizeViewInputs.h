@@ -2,7 +2,7 @@
 #pragma once
 
 #include "recipe/ThemeAmbient.h"
-#include "engine/customize/CustomizeTarget.h"
+#include "look/customize/CustomizeTarget.h"
 
 #include <QImage>
 #include <QList>

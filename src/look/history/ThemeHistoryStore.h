@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/history/ThemeHistory.h"
+#include "look/history/ThemeHistory.h"
 
 #include <QDateTime>
 #include <QString>

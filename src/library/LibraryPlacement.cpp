@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "engine/theme/ThemeController.h"
+#include "library/LibraryPlacement.h"
 
 #include "art/pipeline/ArtCache.h"
-#include "look/DesktopAppearance.h"
 #include "foundation/AppFolders.h"
 #include "platform/files/ImageDecoding.h"
 #include "foundation/SafePath.h"
@@ -10,8 +9,11 @@
 #include "platform/files/AtomicFileWrite.h"
 #include "platform/files/RegularFile.h"
 #include "recipe/ThemeArtwork.h"
+#include "recipe/World.h"
 #include "look/AppearanceSettings.h"
-#include "look/WorldFolderPainting.h"
+#include "look/DesktopAppearance.h"
+#include "look/LibraryFolderPainting.h"
+#include "look/WorldOnScreen.h"
 #include "look/WorldSymbolPainting.h"
 #include "look/PaintedApp.h"
 
@@ -39,26 +41,26 @@ bool copyLibraryFile(const QString &from, const QString &to)
     return read.isRead() && writeFileWhole(to, read.bytes);
 }
 
-// The undos outlive the call that made them; each holds the engine weakly and reports false
+// The undos outlive the call that made them; each holds the placement weakly and reports false
 // once it is gone.
-QCoro::Task<bool> libraryUndoObjectWeakly(QPointer<ThemeController> engine, QString key,
+QCoro::Task<bool> libraryUndoObjectWeakly(QPointer<LibraryPlacement> placement, QString key,
                                           DockObjectSnapshot snapshot, QString world)
 {
-    if (!engine)
+    if (!placement)
         co_return false;
-    co_return co_await engine->undoLibraryObject(std::move(key), std::move(snapshot),
-                                                 std::move(world));
+    co_return co_await placement->undoLibraryObject(std::move(key), std::move(snapshot),
+                                                    std::move(world));
 }
 
-QCoro::Task<bool> libraryUndoPaintingWeakly(QPointer<ThemeController> engine, QString itemKey,
+QCoro::Task<bool> libraryUndoPaintingWeakly(QPointer<LibraryPlacement> placement, QString itemKey,
                                             QPointer<AppearanceSettings> settings,
                                             std::optional<AppearanceOptionTable> earlier,
                                             QString world)
 {
-    if (!engine)
+    if (!placement)
         co_return false;
-    co_return co_await engine->undoLibraryPainting(std::move(itemKey), std::move(settings),
-                                                   std::move(earlier), std::move(world));
+    co_return co_await placement->undoLibraryPainting(std::move(itemKey), std::move(settings),
+                                                      std::move(earlier), std::move(world));
 }
 
 // Only plain ASCII digits: a number parser would also take signs, spaces or other scripts'
@@ -81,7 +83,36 @@ std::optional<int> libraryPoolNumber(const std::optional<QString> &subject)
 
 } // namespace
 
-QCoro::Task<bool> ThemeController::useLibraryItem(LibraryItem item)
+LibraryPlacement::LibraryPlacement(ArtLibraryStore library, WorldOnScreen &world,
+                                   WorldSymbolPainting *symbols, LibraryFolderPainting *folders,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_library(std::move(library))
+    , m_world(world)
+    , m_symbols(symbols)
+    , m_folders(folders)
+{
+}
+
+LibraryPlacement::~LibraryPlacement() = default;
+
+QString LibraryPlacement::currentWorldID() const
+{
+    return m_world.currentWorldID();
+}
+
+QString LibraryPlacement::currentWorldName() const
+{
+    return m_world.history().currentRecipe().name;
+}
+
+void LibraryPlacement::reapplyLookSoon()
+{
+    if (!m_world.isStaging())
+        QTimer::singleShot(0, this, [this]() { m_world.reapplyCurrentLook(); });
+}
+
+QCoro::Task<bool> LibraryPlacement::useLibraryItem(LibraryItem item)
 {
     switch (item.kind) {
     case LibraryItemKind::Wallpaper:
@@ -104,29 +135,27 @@ QCoro::Task<bool> ThemeController::useLibraryItem(LibraryItem item)
     co_return false;
 }
 
-bool ThemeController::applyLibraryObject(const LibraryItem &item, const QString &key)
+bool LibraryPlacement::applyLibraryObject(const LibraryItem &item, const QString &key)
 {
-    if (!m_library)
-        return false;
-    const std::optional<QString> file = m_library->fileURL(item.fileName);
+    const std::optional<QString> file = m_library.fileURL(item.fileName);
     if (!file)
         return false;
     const QImage image = decodeImageFile(*file);
     if (image.isNull())
         return false;
-    m_appearance->bumpVersionToken(QStringLiteral("object|") + key);
-    if (!m_appSymbols)
+    m_world.appearance()->bumpVersionToken(QStringLiteral("object|") + key);
+    if (!m_symbols)
         return false;
-    return m_appSymbols->useLibraryObject(image, key, item.subjectName, item.prompt);
+    return m_symbols->useLibraryObject(image, key, item.subjectName, item.prompt);
 }
 
-QCoro::Task<bool> ThemeController::useLibraryWallpaper(LibraryItem item)
+QCoro::Task<bool> LibraryPlacement::useLibraryWallpaper(LibraryItem item)
 {
-    QPointer<ThemeController> self = this;
-    if (!m_library || !item.subject || !ArtCache::isArtId(*item.subject))
+    QPointer<LibraryPlacement> self = this;
+    if (!item.subject || !ArtCache::isArtId(*item.subject))
         co_return false;
-    const std::optional<QString> file = m_library->fileURL(item.fileName);
-    const std::optional<QString> manifest = m_library->manifestURL(item.fileName);
+    const std::optional<QString> file = m_library.fileURL(item.fileName);
+    const std::optional<QString> manifest = m_library.manifestURL(item.fileName);
     if (!file || !manifest)
         co_return false;
     const QString subject = *item.subject;
@@ -147,39 +176,38 @@ QCoro::Task<bool> ThemeController::useLibraryWallpaper(LibraryItem item)
     const bool loads = co_await loading;
     if (!self || !loads)
         co_return false;
-    m_appearance->bumpVersionToken(QStringLiteral("wallpaper"));
-    QCoro::Task<bool> showing = applyWorld(m_history.currentRecipe(), libraryWallpaperWish,
-                                           subject);
+    m_world.appearance()->bumpVersionToken(QStringLiteral("wallpaper"));
+    QCoro::Task<bool> showing = m_world.applyWorld(m_world.history().currentRecipe(),
+                                                   libraryWallpaperWish, subject);
     // applyWorld pushes before its first wait, so the current entry is the one it pushed.
-    const ThemeHistoryEntry &pushed = m_history.currentEntry();
-    m_libraryWallpaperMarks.append(LibraryWallpaperMark{recipeID(pushed.recipe), pushed.createdAt});
+    const ThemeHistoryEntry &pushed = m_world.history().currentEntry();
+    m_wallpaperMarks.append(WallpaperMark{World::computeRecipeID(pushed.recipe), pushed.createdAt});
     co_await std::move(showing);
     co_return true;
 }
 
-void ThemeController::useLibraryPainting(const LibraryItem &item, const QString &itemKey)
+void LibraryPlacement::useLibraryPainting(const LibraryItem &item, const QString &itemKey)
 {
-    if (!m_library || !m_sceneFolders)
+    if (!m_folders)
         return;
-    const std::optional<QString> file = m_library->fileURL(item.fileName);
+    const std::optional<QString> file = m_library.fileURL(item.fileName);
     if (!file)
         return;
-    const QString world = currentWorldID();
-    m_appearance->bumpVersionToken(QStringLiteral("painting|") + itemKey);
-    m_sceneFolders->useLibraryPainting(*file, libraryPoolIndex(item, world), itemKey, world);
-    if (!m_stagedRecipeID)
-        QTimer::singleShot(0, this, [this]() { reapplyCurrentLook(); });
+    const QString world = m_world.currentWorldID();
+    m_world.appearance()->bumpVersionToken(QStringLiteral("painting|") + itemKey);
+    m_folders->useLibraryPainting(*file, libraryPoolIndex(item, world), itemKey, world);
+    reapplyLookSoon();
 }
 
-std::optional<int> ThemeController::libraryPoolIndex(const LibraryItem &item,
-                                                     const QString &world) const
+std::optional<int> LibraryPlacement::libraryPoolIndex(const LibraryItem &item,
+                                                      const QString &world) const
 {
-    if (item.world != world || !SafePath::isRecipeId(world) || !m_sceneFolders)
+    if (item.world != world || !SafePath::isRecipeId(world) || !m_folders)
         return std::nullopt;
     const std::optional<int> index = libraryPoolNumber(item.subject);
     if (!index)
         return std::nullopt;
-    const std::optional<QString> path = m_sceneFolders->picturePath(world, *index);
+    const std::optional<QString> path = m_folders->picturePath(world, *index);
     if (!path)
         return std::nullopt;
     // Only while the world's own picture is still the one the piece was saved from; after a
@@ -189,77 +217,73 @@ std::optional<int> ThemeController::libraryPoolIndex(const LibraryItem &item,
     return index;
 }
 
-bool ThemeController::useLibraryFrameSwatch(const LibraryItem &item)
+bool LibraryPlacement::useLibraryFrameSwatch(const LibraryItem &item)
 {
-    if (!m_library || !m_sceneFolders || !SafePath::isRecipeId(item.world))
+    if (!m_folders || !SafePath::isRecipeId(item.world))
         return false;
-    const std::optional<QString> file = m_library->fileURL(item.fileName);
+    const std::optional<QString> file = m_library.fileURL(item.fileName);
     if (!file)
         return false;
     const QImage image = decodeImageFile(*file);
     if (image.isNull())
         return false;
-    const QString world = currentWorldID();
-    m_appearance->bumpVersionToken(QStringLiteral("frame"));
-    if (!m_sceneFolders->saveFrameSwatch(image, world))
+    const QString world = m_world.currentWorldID();
+    m_world.appearance()->bumpVersionToken(QStringLiteral("frame"));
+    if (!m_folders->saveFrameSwatch(image, world))
         return false;
     // The swatch was painted with its world's frame material; the two go together.
-    if (const std::optional<FolderFrameMaterial> frame = m_sceneFolders->recordedFrame(
-            item.world)) {
-        if (!m_sceneFolders->setFrame(*frame, world))
+    if (const std::optional<FolderFrameMaterial> frame = m_folders->recordedFrame(item.world)) {
+        if (!m_folders->setFrame(*frame, world))
             return false;
     }
-    m_sceneFolders->showStoredPictures(world);
+    m_folders->showStoredPictures(world);
     return true;
 }
 
-bool ThemeController::useLibraryBadge(const LibraryItem &item)
+bool LibraryPlacement::useLibraryBadge(const LibraryItem &item)
 {
-    if (!m_library)
-        return false;
-    const std::optional<QString> file = m_library->fileURL(item.fileName);
+    const std::optional<QString> file = m_library.fileURL(item.fileName);
     if (!file)
         return false;
     const QString folder = appSupportFolder() + QStringLiteral("/badges");
-    const std::optional<QString> target = SafePath::childPath(folder, currentWorldID()
+    const std::optional<QString> target = SafePath::childPath(folder, m_world.currentWorldID()
                                                                           + QStringLiteral(".png"));
     if (!target || !QDir().mkpath(folder))
         return false;
     if (!copyLibraryFile(*file, *target))
         return false;
-    m_appearance->bumpVersionToken(QStringLiteral("badge"));
-    if (m_onBadgeArtChanged)
-        m_onBadgeArtChanged();
+    m_world.appearance()->bumpVersionToken(QStringLiteral("badge"));
+    Q_EMIT badgeArtChanged();
     return true;
 }
 
-std::optional<LibraryReplacement> ThemeController::replaceWithLibraryObject(const LibraryItem &item,
-                                                                            const QString &key,
-                                                                            const QString &name)
+std::optional<LibraryReplacement>
+LibraryPlacement::replaceWithLibraryObject(const LibraryItem &item, const QString &key,
+                                           const QString &name)
 {
-    if (!m_appSymbols)
+    if (!m_symbols)
         return std::nullopt;
-    DockObjectSnapshot snapshot = m_appSymbols->storedSnapshot(key);
-    const QString world = currentWorldID();
+    DockObjectSnapshot snapshot = m_symbols->storedSnapshot(key);
+    const QString world = m_world.currentWorldID();
     if (!applyLibraryObject(item, key))
         return std::nullopt;
-    QPointer<ThemeController> engine = this;
+    QPointer<LibraryPlacement> placement = this;
     return LibraryReplacement{name + QStringLiteral("’s object"),
-                              [engine, key, snapshot = std::move(snapshot), world]() {
-                                  return libraryUndoObjectWeakly(engine, key, snapshot, world);
+                              [placement, key, snapshot = std::move(snapshot), world]() {
+                                  return libraryUndoObjectWeakly(placement, key, snapshot, world);
                               }};
 }
 
-std::optional<LibraryReplacement> ThemeController::replaceItemPainting(const LibraryItem &item,
-                                                                       const QString &itemKey,
-                                                                       const QString &displayName)
+std::optional<LibraryReplacement> LibraryPlacement::replaceItemPainting(const LibraryItem &item,
+                                                                        const QString &itemKey,
+                                                                        const QString &displayName)
 {
-    if (!m_sceneFolders || !m_sceneFolders->appearance())
+    if (!m_folders || !m_folders->appearance())
         return std::nullopt;
-    if (!m_library || !m_library->fileURL(item.fileName))
+    if (!m_library.fileURL(item.fileName))
         return std::nullopt;
-    QPointer<AppearanceSettings> settings = m_sceneFolders->appearance();
-    const QString world = currentWorldID();
+    QPointer<AppearanceSettings> settings = m_folders->appearance();
+    const QString world = m_world.currentWorldID();
     // Only this item's overrides are kept for the undo: the other items of the world may be
     // changed meanwhile, and undoing this painting must not take those changes back.
     const QMap<QString, AppearanceOptionTable> worldItems = settings->overrides().items.value(
@@ -268,33 +292,32 @@ std::optional<LibraryReplacement> ThemeController::replaceItemPainting(const Lib
     if (worldItems.contains(itemKey))
         earlier = worldItems.value(itemKey);
     useLibraryPainting(item, itemKey);
-    QPointer<ThemeController> engine = this;
+    QPointer<LibraryPlacement> placement = this;
     return LibraryReplacement{QStringLiteral("“") + displayName + QStringLiteral("”’s painting"),
-                              [engine, itemKey, settings, earlier, world]() {
-                                  return libraryUndoPaintingWeakly(engine, itemKey, settings,
+                              [placement, itemKey, settings, earlier, world]() {
+                                  return libraryUndoPaintingWeakly(placement, itemKey, settings,
                                                                    earlier, world);
                               }};
 }
 
-QCoro::Task<bool> ThemeController::undoLibraryObject(QString key, DockObjectSnapshot snapshot,
-                                                     QString world)
+QCoro::Task<bool> LibraryPlacement::undoLibraryObject(QString key, DockObjectSnapshot snapshot,
+                                                      QString world)
 {
     // The coordinator writes into the world on screen; the snapshot belongs to another one once
     // the world has changed.
-    if (!m_appSymbols || currentWorldID() != world)
+    if (!m_symbols || m_world.currentWorldID() != world)
         co_return false;
-    m_appearance->bumpVersionToken(QStringLiteral("object|") + key);
-    co_return m_appSymbols->undoLibraryObject(snapshot);
+    m_world.appearance()->bumpVersionToken(QStringLiteral("object|") + key);
+    co_return m_symbols->undoLibraryObject(snapshot);
 }
 
-QCoro::Task<bool> ThemeController::undoLibraryPainting(QString itemKey,
-                                                       QPointer<AppearanceSettings> settings,
-                                                       std::optional<AppearanceOptionTable> earlier,
-                                                       QString world)
+QCoro::Task<bool>
+LibraryPlacement::undoLibraryPainting(QString itemKey, QPointer<AppearanceSettings> settings,
+                                      std::optional<AppearanceOptionTable> earlier, QString world)
 {
     if (!settings)
         co_return false;
-    m_appearance->bumpVersionToken(QStringLiteral("painting|") + itemKey);
+    m_world.appearance()->bumpVersionToken(QStringLiteral("painting|") + itemKey);
     QMap<QString, AppearanceOptionTable> worldItems = settings->overrides().items.value(world);
     if (earlier)
         worldItems.insert(itemKey, *earlier);
@@ -304,79 +327,78 @@ QCoro::Task<bool> ThemeController::undoLibraryPainting(QString itemKey,
     if (!worldItems.isEmpty())
         table = worldItems;
     settings->replaceWorldItems(table, world);
-    if (m_sceneFolders)
-        m_sceneFolders->dropPlacements();
-    if (!m_stagedRecipeID)
-        QTimer::singleShot(0, this, [this]() { reapplyCurrentLook(); });
+    if (m_folders)
+        m_folders->dropPlacements();
+    reapplyLookSoon();
     co_return true;
 }
 
-QCoro::Task<bool> ThemeController::undoLibraryWallpaper()
+QCoro::Task<bool> LibraryPlacement::undoLibraryWallpaper()
 {
     // Stepping back is only this undo's to do while the Library's entry is current; after a
     // later wish it would take that wish's world away instead.
-    const ThemeHistoryEntry &current = m_history.currentEntry();
-    const LibraryWallpaperMark mark{recipeID(current.recipe), current.createdAt};
-    if (current.wish != libraryWallpaperWish || !m_libraryWallpaperMarks.contains(mark))
+    const ThemeHistoryEntry &current = m_world.history().currentEntry();
+    const WallpaperMark mark{World::computeRecipeID(current.recipe), current.createdAt};
+    if (current.wish != libraryWallpaperWish || !m_wallpaperMarks.contains(mark))
         co_return false;
-    m_appearance->bumpVersionToken(QStringLiteral("wallpaper"));
-    co_return co_await undo();
+    m_world.appearance()->bumpVersionToken(QStringLiteral("wallpaper"));
+    co_return co_await m_world.undo();
 }
 
-bool ThemeController::canRepaintLibraryItem(const LibraryItem &item) const
+bool LibraryPlacement::canRepaintLibraryItem(const LibraryItem &item) const
 {
-    if (item.world != currentWorldID())
+    if (item.world != m_world.currentWorldID())
         return false;
     switch (item.kind) {
     case LibraryItemKind::DockObject: {
-        if (!item.subject || !m_dockAppPaths)
+        if (!item.subject)
             return false;
-        const QStringList paths = m_dockAppPaths();
+        const QStringList paths = m_world.dockAppPaths();
         return std::any_of(paths.begin(), paths.end(), [&item](const QString &path) {
             return PaintedApp::fromBundlePath(path).key == *item.subject;
         });
     }
     case LibraryItemKind::ScenePainting:
-        return m_sceneFolders != nullptr;
+        return m_folders != nullptr;
     default:
         return false;
     }
 }
 
-void ThemeController::repaintLibraryItem(const LibraryItem &item)
+void LibraryPlacement::repaintLibraryItem(const LibraryItem &item)
 {
     if (!canRepaintLibraryItem(item))
         return;
     if (item.kind == LibraryItemKind::DockObject) {
-        repaintObject(*item.subject, item.displayTitle(), QStringLiteral("the Library's Repaint…"));
+        m_world.repaintObject(*item.subject, item.displayTitle(),
+                              QStringLiteral("the Library's Repaint…"));
         return;
     }
     // The action asks and paints on its own; running it on the next turn of the event loop lets
     // the Library's menu close first.
-    if (m_paintMoreFolderPicturesAction)
-        QTimer::singleShot(0, this, m_paintMoreFolderPicturesAction);
+    QTimer::singleShot(0, this, [this]() { Q_EMIT folderPicturesRepaintAsked(); });
 }
 
-std::optional<QImage> ThemeController::currentPaintingImage(const QString &url) const
+std::optional<QImage> LibraryPlacement::currentPaintingImage(const QString &url) const
 {
-    if (!m_sceneFolders)
+    if (!m_folders)
         return std::nullopt;
-    return m_sceneFolders->placedImage(url);
+    return m_folders->placedImage(url);
 }
 
-std::optional<QImage> ThemeController::currentWallpaperImage() const
+std::optional<QImage> LibraryPlacement::currentWallpaperImage() const
 {
-    const std::shared_ptr<const ThemeArtwork> &artwork = m_appearance->style().artwork;
+    const std::shared_ptr<const ThemeArtwork> &artwork = m_world.appearance()->style().artwork;
     if (!artwork)
         return std::nullopt;
     return artwork->wallpaper();
 }
 
-std::optional<QImage> ThemeController::currentSymbolImage(const QString &key) const
+std::optional<QImage> LibraryPlacement::currentSymbolImage(const QString &key) const
 {
-    if (!m_appSymbols)
+    if (!m_symbols)
         return std::nullopt;
-    const std::shared_ptr<const AppSymbolSet> set = m_appSymbols->symbols();
+    const std::shared_ptr<const AppSymbolSet> set = m_symbols->symbols();
     if (!set || !set->appImages.contains(key))
         return std::nullopt;
     return set->appImages.value(key).image();
