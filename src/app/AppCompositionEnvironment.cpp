@@ -83,7 +83,9 @@ WorldCardSeams worldCardSeams(const WorldAreas &areas)
     WorldCardSeams seams;
     seams.paintFolderPicturesAction = [&areas](ThemeRecipe recipe,
                                                std::shared_ptr<ConfirmationPrompting> prompter,
-                                               ThemeController *themes) -> QCoro::Task<> {
+                                               ThemeShowing *shown) -> QCoro::Task<> {
+        // The cards hold the engine by its seam; the action paints through the engine itself.
+        auto *themes = qobject_cast<ThemeController *>(shown);
         ThemeHistoryEntry entry;
         entry.recipe = std::move(recipe);
         entry.createdAt = QDateTime::currentDateTimeUtc();
@@ -374,6 +376,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     settingsInputs.pill = env.pill;
     settingsInputs.iconStyle = env.iconStyle;
     settingsInputs.themes = &themes;
+    settingsInputs.library = env.library;
     const WorldAreas &areas = host.areas();
     settingsInputs.sceneFolders = areas.sceneFolders ? areas.sceneFolders->settings() : nullptr;
     settingsInputs.livingLight = areas.livingLight ? &areas.livingLight->director().settings()

@@ -5,7 +5,7 @@
 #include "account/LinkButton.h"
 #include "account/RoundedFillPanel.h"
 #include "art/fonts/FontCatalog.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishSession.h"
 #include "worlds/FeaturedWorlds.h"
@@ -59,8 +59,8 @@ const QStringList &FirstWishView::exampleWishes()
     return examples;
 }
 
-FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes,
-                             AccountController *account, FeaturedWorlds *featured, QWidget *parent)
+FirstWishView::FirstWishView(WishBarModel &wish, ThemeShowing &themes, AccountController *account,
+                             FeaturedWorlds *featured, QWidget *parent)
     : QWidget(parent)
     , m_wish(wish)
     , m_themes(themes)
@@ -161,7 +161,7 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes,
     input->addWidget(m_problem);
 
     connect(&m_wish.session(), &WishSession::statusChanged, this, &FirstWishView::refresh);
-    connect(&m_themes, &ThemeController::artActivityChanged, this, &FirstWishView::refresh);
+    connect(&m_themes, &ThemeShowing::artActivityChanged, this, &FirstWishView::refresh);
     if (m_account) {
         connect(m_account, &AccountController::worldsChanged, this,
                 &FirstWishView::refreshWebsiteWorld);

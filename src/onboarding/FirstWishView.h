@@ -17,7 +17,7 @@ namespace brivel {
 class AccountController;
 class FeaturedWorlds;
 class FeaturedWorldsView;
-class ThemeController;
+class ThemeShowing;
 class WishBarModel;
 
 /// What a signed-in user who has never applied a world sees: "What do you wish for?", a field for
@@ -37,7 +37,7 @@ public:
 
     /// `wish` and `themes` must outlive the view; `account` and `featured` are optional and held
     /// weakly.
-    FirstWishView(WishBarModel &wish, ThemeController &themes, AccountController *account,
+    FirstWishView(WishBarModel &wish, ThemeShowing &themes, AccountController *account,
                   FeaturedWorlds *featured, QWidget *parent = nullptr);
     ~FirstWishView() override;
 
@@ -64,7 +64,7 @@ private:
     void applyWebsiteWorld();
 
     WishBarModel &m_wish;
-    ThemeController &m_themes;
+    ThemeShowing &m_themes;
     QPointer<AccountController> m_account;
     QPointer<FeaturedWorlds> m_featured;
 

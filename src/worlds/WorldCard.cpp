@@ -3,7 +3,7 @@
 
 #include "widgets/ClosureMenuItem.h"
 #include "widgets/AlertConfirmationPrompter.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "foundation/Logging.h"
 #include "foundation/PlainToolTip.h"
 #include "foundation/ReadableText.h"
@@ -60,7 +60,7 @@ QCoro::Task<> bringToLifeFromCard(QPointer<WorldsController> worlds, QPointer<Wo
 }
 
 QCoro::Task<> paintFolderPicturesFromCard(WorldCardSeams::PaintFolderPictures action,
-                                          ThemeRecipe recipe, QPointer<ThemeController> themes)
+                                          ThemeRecipe recipe, QPointer<ThemeShowing> themes)
 {
     if (!themes)
         co_return;
@@ -215,7 +215,7 @@ void WorldCard::fillMenu(QMenu &menu)
                      worlds->library()->saveWorld(*stored);
                  });
 
-    const QPointer<ThemeController> themes = m_worlds->themes();
+    const QPointer<ThemeShowing> themes = m_worlds->themes();
     if (themes && themes->customization()) {
         const auto customize = [themes, recipe = world.recipe] {
             if (themes)

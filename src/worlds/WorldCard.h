@@ -16,7 +16,7 @@ namespace brivel {
 
 class ConfirmationPrompting;
 class LivingWorldsController;
-class ThemeController;
+class ThemeShowing;
 class WorldThumbnailView;
 class WorldsController;
 class WorldsGridView;
@@ -26,8 +26,7 @@ struct WorldCardSeams
 {
     /// Asks through `prompter`, then has `themes` paint the folder pictures of `recipe`.
     using PaintFolderPictures = std::function<QCoro::Task<>(
-        ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter,
-        ThemeController *themes)>;
+        ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter, ThemeShowing *themes)>;
     /// The Living/Still corner control for a world with a living manifest (`isAnimated` its
     /// Living/Still choice), parented to `parent`.
     using LivingToggleFactory = std::function<QWidget *(

@@ -2,7 +2,7 @@
 #include "worlds/WorldDesktop.h"
 
 #include "look/DesktopAppearance.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "onboarding/FirstRun.h"
 
 namespace brivel {
@@ -15,20 +15,17 @@ WorldDesktop::WorldDesktop(FirstRun *firstRun, Actions actions, QString dockHotK
 {
 }
 
-void WorldDesktop::install(ThemeController *engine)
+void WorldDesktop::install(ThemeShowing *engine)
 {
-    // The engine keeps one present callback: the earlier one is wrapped so both run.
-    QPointer<ThemeController> weakEngine(engine);
-    QPointer<WorldDesktop> self(this);
-    engine->setOnPresented([previous = engine->onPresented(), weakEngine, self]() {
-        if (previous)
-            previous();
-        if (weakEngine && self)
-            self->worldPresented(weakEngine);
-    });
+    // After the composition's own cue for the shown world, before its other listeners.
+    connect(engine, &ThemeShowing::worldPresented, this,
+            [this, weakEngine = QPointer<ThemeShowing>(engine)]() {
+                if (weakEngine)
+                    worldPresented(weakEngine);
+            });
 }
 
-void WorldDesktop::worldPresented(ThemeController *engine)
+void WorldDesktop::worldPresented(ThemeShowing *engine)
 {
     const DesktopStyle &style = engine->appearance()->style();
     // A world still waiting for its painting: the user's explicit apply is for the painted one.

@@ -10,7 +10,7 @@
 namespace brivel {
 
 class FirstRun;
-class ThemeController;
+class ThemeShowing;
 
 /// What runs each time the world engine has presented a world: once the world has painted art,
 /// a first world counts as applied, the desktop layer takes the world and, when that brings the
@@ -35,15 +35,15 @@ public:
     WorldDesktop(FirstRun *firstRun, Actions actions,
                  QString dockHotKey = QStringLiteral("Ctrl+Alt+D"), QObject *parent = nullptr);
 
-    /// Chains worldPresented after the engine's present callback (which runs first). The engine
-    /// is held weakly: once it is gone the hook does nothing.
-    void install(ThemeController *engine);
+    /// Runs worldPresented each time the engine has presented a world, after the engine's present
+    /// callback. The engine is held weakly: once it is gone the hook does nothing.
+    void install(ThemeShowing *engine);
     void setDockHotKey(const QString &text) { m_dockHotKey = text; }
 
     /// The engine has presented a world: without painted art nothing happens (a pending
     /// explicit apply stays pending); otherwise the explicit-apply flag is taken and, for a
     /// world with an id, the steps above run.
-    void worldPresented(ThemeController *engine);
+    void worldPresented(ThemeShowing *engine);
 
 private:
     FirstRun *m_firstRun = nullptr;

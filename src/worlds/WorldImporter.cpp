@@ -3,7 +3,7 @@
 
 #include "account/AppWorldBrief.h"
 #include "ai/AccountAIRoute.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneVignetteSlicer.h"
 #include "folders/SceneVignetteStore.h"
@@ -105,7 +105,7 @@ struct DockObjectsWrite
 
 WorldImporter::WorldImporter() = default;
 
-WorldImporter::WorldImporter(AccountClient client, ThemeController &themes,
+WorldImporter::WorldImporter(AccountClient client, ThemeShowing &themes,
                              SceneFolderCoordinator *folders, AppSymbolCoordinator *symbols,
                              PrepaintedWallpapers &prepainted, AccountAIRoute *route,
                              AppIconStylePreference *iconStyle)
@@ -133,7 +133,7 @@ std::optional<QUrl> WorldImporter::artLink(const QMap<QString, QString> &art, co
 
 QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
 {
-    QPointer<ThemeController> themes = m_themes;
+    QPointer<ThemeShowing> themes = m_themes;
     if (!themes || !m_client)
         throw AccountError::server(kUnreadableWorld);
 
@@ -190,7 +190,7 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
 
 ThemeRecipe WorldImporter::resolveRecipe(const ClaimedWorld &world) const
 {
-    const ThemeController *themes = m_themes;
+    const ThemeShowing *themes = m_themes;
     // The resolver works against the current world; a history without one cannot resolve.
     if (!themes || !themes->history().isConsistent())
         throw AccountError::server(kUnreadableWorld);
@@ -368,7 +368,7 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
 {
     if (!world.objects || world.objects->isEmpty() || !world.objectLayouts || !m_client)
         co_return;
-    QPointer<ThemeController> themes = m_themes;
+    QPointer<ThemeShowing> themes = m_themes;
     const AppSymbolCoordinator *symbols = m_symbols;
     if (!symbols)
         co_return;

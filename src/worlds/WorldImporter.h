@@ -25,7 +25,7 @@ class AppSymbolCoordinator;
 class AppIconStylePreference;
 class PrepaintedWallpapers;
 class SceneFolderCoordinator;
-class ThemeController;
+class ThemeShowing;
 
 /// Brings a world the user claimed on the website onto this machine: resolves its recipe like a
 /// wish, fetches its wallpaper, folder sheets and Dock-object sheets, files them into the world's
@@ -58,7 +58,7 @@ public:
     /// `folders` and `symbols` keep the world's folder paintings and Dock objects (without them
     /// neither is imported); `route` (the account's AI route) and `iconStyle` (the user's default
     /// app-icon look) may be null.
-    WorldImporter(AccountClient client, ThemeController &themes, SceneFolderCoordinator *folders,
+    WorldImporter(AccountClient client, ThemeShowing &themes, SceneFolderCoordinator *folders,
                   AppSymbolCoordinator *symbols, PrepaintedWallpapers &prepainted,
                   AccountAIRoute *route, AppIconStylePreference *iconStyle);
     virtual ~WorldImporter();
@@ -99,7 +99,7 @@ private:
     QCoro::Task<> beginWithRoute(ClaimedWorld world, ThemeRecipe recipe);
 
     std::optional<AccountClient> m_client;
-    QPointer<ThemeController> m_themes;
+    QPointer<ThemeShowing> m_themes;
     QPointer<SceneFolderCoordinator> m_folders;
     QPointer<AppSymbolCoordinator> m_symbols;
     PrepaintedWallpapers *m_prepainted = nullptr;

@@ -2,7 +2,7 @@
 #include "worlds/WorldsController.h"
 
 #include "look/DesktopAppearance.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
 #include "living/LivingWorldsController.h"
@@ -28,7 +28,7 @@ WorldChoice choiceOfWorld(const World &world)
 
 } // namespace
 
-WorldsController::WorldsController(WorldLibrary *library, ThemeController *themes,
+WorldsController::WorldsController(WorldLibrary *library, ThemeShowing *themes,
                                    WorldThumbnailRendering *thumbnails, QObject *parent)
     : QObject(parent)
     , m_library(library)
@@ -125,7 +125,7 @@ QCoro::Task<WorldApplyOutcome> WorldsController::applyWorld(QString id)
     const std::optional<World> world = m_library->worldForID(id);
     if (!world)
         co_return WorldApplyOutcome::notFound();
-    ThemeController *themes = m_themes;
+    ThemeShowing *themes = m_themes;
 
     const auto stamp = [](WorldsController *controller, const QString &worldID) {
         // The world may have been changed or removed while the engine worked.
@@ -255,7 +255,7 @@ QCoro::Task<> WorldsController::repaintOfferedWorld()
         co_return;
     }
     setIsRepainting(true);
-    ThemeController *themes = m_themes;
+    ThemeShowing *themes = m_themes;
     themes->setExplicitApplyPending(true);
     const ArtPaintResult result = co_await themes->paintCurrentWorld(true);
     if (!self)

@@ -18,7 +18,7 @@
 namespace brivel {
 
 class FeaturedWorlds;
-class ThemeController;
+class ThemeShowing;
 class WorldLibrary;
 class WorldThumbnailRendering;
 
@@ -35,13 +35,13 @@ class WorldsController final
     Q_OBJECT
 public:
     /// `library`, `themes` and `thumbnails` must outlive the controller.
-    WorldsController(WorldLibrary *library, ThemeController *themes,
+    WorldsController(WorldLibrary *library, ThemeShowing *themes,
                      WorldThumbnailRendering *thumbnails, QObject *parent = nullptr);
     ~WorldsController() override;
 
     WorldLibrary *library() const { return m_library; }
     /// The world engine the worlds are applied through.
-    ThemeController *themes() const { return m_themes; }
+    ThemeShowing *themes() const { return m_themes; }
     /// Null: living worlds are unavailable.
     LivingWorldsController *living() const { return m_living; }
     void setLiving(LivingWorldsController *living);
@@ -110,7 +110,7 @@ private:
     std::optional<World> m_repaintOffer;
     bool m_isRepainting = false;
     qint64 m_thumbnailRevision = 0;
-    ThemeController *m_themes = nullptr;
+    ThemeShowing *m_themes = nullptr;
     WorldThumbnailRendering *m_thumbnails = nullptr;
     QHash<QString, QImage> m_images;
     QHash<QString, quint64> m_reads; // the thumbnails being read, by world id: the read's ticket

@@ -190,6 +190,7 @@ protected:
                                 : nullptr;
         themes().appearance()->setStyle(style);
         themes().onPresented()();
+        Q_EMIT themes().worldPresented();
     }
 
     QVariant dockValue(const QString &key) const

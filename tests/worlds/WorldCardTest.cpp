@@ -43,12 +43,12 @@ struct FolderPicturesCall
 {
     ThemeRecipe recipe;
     bool hasPrompter = false;
-    ThemeController *themes = nullptr;
+    ThemeShowing *themes = nullptr;
 };
 
 QCoro::Task<> recordFolderPictures(QList<FolderPicturesCall> *calls, ThemeRecipe recipe,
                                    std::shared_ptr<ConfirmationPrompting> prompter,
-                                   ThemeController *themes)
+                                   ThemeShowing *themes)
 {
     calls->append({std::move(recipe), prompter != nullptr, themes});
     co_return;
@@ -77,7 +77,7 @@ protected:
         WorldCardSeams seams;
         seams.paintFolderPicturesAction = [this](ThemeRecipe recipe,
                                                  std::shared_ptr<ConfirmationPrompting> prompter,
-                                                 ThemeController *themes) {
+                                                 ThemeShowing *themes) {
             return recordFolderPictures(&m_folderCalls, std::move(recipe), std::move(prompter),
                                         themes);
         };

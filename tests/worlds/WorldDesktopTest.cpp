@@ -25,7 +25,9 @@ protected:
         style.worldID = worldID;
         style.artwork = painted ? themeArtwork(QString(64, u'a')) : nullptr;
         engine().appearance()->setStyle(style);
-        engine().onPresented()();
+        if (engine().onPresented())
+            engine().onPresented()();
+        Q_EMIT engine().worldPresented();
     }
 
     Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
@@ -51,7 +53,6 @@ TEST_F(WorldDesktopTest, TheFirstPaintedWorldTurnsTheDockOnWithOneNotice)
 {
     int earlier = 0;
     engine().setOnPresented([&earlier] { ++earlier; });
-    m_desktop.install(&engine());
 
     engine().setExplicitApplyPending(true);
     present(QStringLiteral("W"), false);

@@ -110,7 +110,7 @@ ThemeController::ThemeController(ThemeHistoryStore store, FontCatalog fonts,
                                  WallpaperImageCache *wallpapers,
                                  std::function<QList<QSizeF>()> screenSizes, const Clock *clock,
                                  Sleeper *sleeper, QObject *parent)
-    : QObject(parent)
+    : ThemeShowing(parent)
     , m_store(std::move(store))
     , m_fonts(std::move(fonts))
     , m_mapper{m_fonts}
@@ -140,12 +140,12 @@ void ThemeController::tellHistorySetAside(NoticePresenting &notices)
 
 void ThemeController::setHistory(const ThemeHistory &history)
 {
-    setIfChanged(this, m_history, history, &ThemeController::historyChanged);
+    setIfChanged<ThemeShowing>(this, m_history, history, &ThemeController::historyChanged);
 }
 
 void ThemeController::setArtActivity(const ArtActivity &activity)
 {
-    setIfChanged(this, m_artActivity, activity, &ThemeController::artActivityChanged);
+    setIfChanged<ThemeShowing>(this, m_artActivity, activity, &ThemeController::artActivityChanged);
 }
 
 void ThemeController::setPendingPortrait(std::optional<PersonPortrait> portrait)
@@ -576,6 +576,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     m_appearance->apply(style, wasStaged);
     if (m_onPresented)
         m_onPresented();
+    Q_EMIT worldPresented();
     Q_EMIT worldShown(id);
     themeLogInfo(QStringLiteral("Showing theme “%1”%2")
                      .arg(recipe.name, artwork ? QStringLiteral(" with art") : QString()));

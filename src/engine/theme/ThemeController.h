@@ -7,8 +7,7 @@
 #include "look/DesktopStyle.h"
 #include "look/history/ThemeHistory.h"
 #include "look/history/ThemeHistoryStore.h"
-#include "look/ThemeApplying.h"
-#include "look/WorldOnScreen.h"
+#include "look/ThemeShowing.h"
 #include "look/SceneFolderWorld.h"
 #include "foundation/TaskHandle.h"
 #include "library/LibraryPresenting.h"
@@ -71,10 +70,7 @@ struct SceneVignetteSet;
 /// exists after every wait. Observed: `history` (`historyChanged`) and `artActivity`
 /// (`artActivityChanged`), each notifying only when the value differs. Collaborators are optional
 /// and not owned; QObjects among them are held weakly, the others must outlive the engine.
-class ThemeController final
-    : public QObject
-    , public ThemeApplying
-    , public WorldOnScreen
+class ThemeController final : public ThemeShowing
 {
     Q_OBJECT
 public:
@@ -102,7 +98,7 @@ public:
     // Observed state.
     const ThemeHistory &history() const override { return m_history; }
     void setHistory(const ThemeHistory &history);
-    const ArtActivity &artActivity() const { return m_artActivity; }
+    const ArtActivity &artActivity() const override { return m_artActivity; }
     void setArtActivity(const ArtActivity &activity);
 
     /// The holder of the installed style (owned by the engine).
@@ -136,12 +132,12 @@ public:
     void setShowcase(ShowcaseSettings *showcase);
     void setCustomization(AppearanceSettings *customization);
     /// The customisation settings; null until attached (nothing can be customised).
-    AppearanceSettings *customization() const;
+    AppearanceSettings *customization() const override;
     void setWeatherEffects(WeatherEffectSettings *settings);
     // The settings objects the settings window shows; each null until set or once gone.
-    DesktopIconPreferences *iconPreferences() const;
-    ShowcaseSettings *showcase() const;
-    WeatherEffectSettings *weatherEffects() const;
+    DesktopIconPreferences *iconPreferences() const override;
+    ShowcaseSettings *showcase() const override;
+    WeatherEffectSettings *weatherEffects() const override;
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
@@ -191,7 +187,7 @@ public:
     QCoro::Task<> showCurrentWorld();
     /// Writes the dock look `style` into the current world (keeping tint and strength), saves
     /// and redraws with the art on screen.
-    QCoro::Task<> setDockAppIconStyle(DockAppIconStyle style);
+    QCoro::Task<> setDockAppIconStyle(DockAppIconStyle style) override;
     void saveHistory();
     void saveToMyWorlds() override;
 
@@ -215,8 +211,9 @@ public:
     std::optional<ArtRequest> artRequest(const ThemeRecipe &recipe, bool withPreferences) const;
     bool designedLanes(const ThemeRecipe &recipe) const;
     /// The style a saved world would have, with its cached painting; installs nothing.
-    QCoro::Task<DesktopStyle> previewWorld(ThemeRecipe recipe, std::optional<QString> artID);
-    bool canPaintFolderPictures(const ThemeRecipe &recipe) const;
+    QCoro::Task<DesktopStyle> previewWorld(ThemeRecipe recipe,
+                                           std::optional<QString> artID) override;
+    bool canPaintFolderPictures(const ThemeRecipe &recipe) const override;
     /// Folder frames, Dock accent, shelf and frame material, shelf edge and weather from the
     /// world's appearance options.
     /// `painted`: the world shows with its painting, whose frame material the Dock's shelf takes
@@ -258,13 +255,6 @@ public:
     /// logged and the derived dock stays.
     QCoro::Task<> designDockIfNeeded();
 
-Q_SIGNALS:
-    void historyChanged();
-    void artActivityChanged();
-    /// A world's look was installed on screen (after `onPresented`).
-    void worldShown(const QString &recipeID);
-
-public:
     // Customising parts of a world.
     /// The world's Animated/Still switch for a world identifier, when it has one.
     using WorldAnimation =
@@ -295,7 +285,7 @@ public:
     /// Each does nothing without the customization settings or the panel.
     void customizeItem(const QString &itemKey, const QString &displayName,
                        std::optional<DesktopAppearanceKind> kind);
-    void customizeWorld(const ThemeRecipe &recipe);
+    void customizeWorld(const ThemeRecipe &recipe) override;
     void customizeDockObject(const QString &appKey, const QString &name);
     /// Asks, then has the painter of the Dock's objects repaint the app `appKey` (not awaited).
     /// `source` names where the user asked. Nothing is painted for an app not in the Dock.
@@ -308,14 +298,14 @@ public:
     QCoro::Task<> paintMoreFolderPictures(std::shared_ptr<ConfirmationPrompting> prompter,
                                           std::shared_ptr<PaintingProgressShowing> pill);
     /// Shows the current world's look again with the art on screen, as an explicit apply.
-    QCoro::Task<> reapplyCurrentWorld();
+    QCoro::Task<> reapplyCurrentWorld() override;
 
     /// The art library's coordinator, held weakly: the desktop's and the Dock's menus and drop
     /// handlers reach it here and do nothing while there is none.
     void setLibraryUI(LibraryPresenting *libraryUI) { m_libraryUI = libraryUI; }
     LibraryPresenting *libraryUI() const { return m_libraryUI; }
     /// The font families this machine can draw, as the engine sanitises recipes with them.
-    const FontCatalog &fonts() const { return m_fonts; }
+    const FontCatalog &fonts() const override { return m_fonts; }
     /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
     QStringList dockAppPaths() const override
     {

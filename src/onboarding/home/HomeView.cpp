@@ -7,7 +7,7 @@
 #include "shortcuts/GlobalHotKey.h"
 #include "look/DesktopAppearance.h"
 #include "look/DesktopStyle.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/FirstWishView.h"
 #include "onboarding/home/HomeMenuEntries.h"
@@ -261,7 +261,7 @@ void HomeView::buildHome()
               QStringLiteral("The app-icon style every new world starts with. A wish that asks for "
                              "real or tinted icons wins."),
               m_defaultIcons);
-    ThemeController *themes = m_parts.themes;
+    ThemeShowing *themes = m_parts.themes;
     connect(m_dockIcons, &QButtonGroup::idClicked, this, [themes](int id) {
         // The picker does not wait: it follows the desktop style once the engine changed it.
         themes->setDockAppIconStyle(DockAppIconStyle(id));
@@ -270,7 +270,7 @@ void HomeView::buildHome()
     connect(m_defaultIcons, &QButtonGroup::idClicked, this,
             [iconStyle](int id) { iconStyle->setStyle(DockAppIconStyle(id)); });
     connect(iconStyle, &AppIconStylePreference::styleChanged, this, &HomeView::refreshLook);
-    connect(themes, &ThemeController::historyChanged, this, &HomeView::refreshLook);
+    connect(themes, &ThemeShowing::historyChanged, this, &HomeView::refreshLook);
     if (themes->appearance())
         connect(themes->appearance(), &DesktopAppearance::styleChanged, this,
                 &HomeView::refreshLook);
@@ -322,7 +322,7 @@ void HomeView::buildHome()
 
 void HomeView::refreshLook()
 {
-    const ThemeController &themes = *m_parts.themes;
+    const ThemeShowing &themes = *m_parts.themes;
     // The history always holds an entry; an inconsistent one shows no name rather than crash.
     const ThemeHistory &history = themes.history();
     const QString name = history.isConsistent() ? history.currentRecipe().name : QString();

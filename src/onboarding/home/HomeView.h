@@ -24,7 +24,7 @@ class GlobalHotKey;
 class HomeMenuEntries;
 class MenuEntrySource;
 class PutMeInItController;
-class ThemeController;
+class ThemeShowing;
 class WishBarModel;
 class WishBarView;
 class WorldsController;
@@ -45,7 +45,7 @@ public:
     struct Parts
     {
         WishBarModel *wish = nullptr;
-        ThemeController *themes = nullptr;
+        ThemeShowing *themes = nullptr;
         AppIconStylePreference *iconStyle = nullptr;
         const Clock *clock = nullptr;
         GlobalHotKey *hotKey = nullptr;     // the Zuda Rur's shortcut

@@ -14,7 +14,7 @@
 #include "dock/shelf/DockLightsSettingsSection.h"
 #include "dock/window/BrivelDockControlling.h"
 #include "look/history/ThemeHistory.h"
-#include "engine/theme/ThemeController.h"
+#include "look/ThemeShowing.h"
 #include "settings/window/WeatherEffectsSection.h"
 #include "folders/FileManagerFolderIconSettings.h"
 #include "folders/SceneFolderSettings.h"
@@ -23,6 +23,7 @@
 #include "living/LivingWorldsController.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
+#include "recipe/World.h"
 #include "style/RecipeCoding.h"
 #include "widgets/SettingsSectionText.h"
 #include "settings/window/Beeper.h"
@@ -52,7 +53,7 @@ namespace brivel {
 namespace {
 
 // Whether the desktop now shows a world whose folders are painted scenes.
-bool showsSceneFolders(const ThemeController &themes)
+bool showsSceneFolders(const ThemeShowing &themes)
 {
     const DesktopAppearance *appearance = themes.appearance();
     if (!appearance)
@@ -62,11 +63,10 @@ bool showsSceneFolders(const ThemeController &themes)
 }
 
 // The world the light switch is about; empty (no switch) while the history has no entry.
-QString currentRecipeID(const ThemeController &themes)
+QString currentRecipeID(const ThemeShowing &themes)
 {
     const ThemeHistory &history = themes.history();
-    return history.entries.isEmpty() ? QString()
-                                     : ThemeController::recipeID(history.currentRecipe());
+    return history.entries.isEmpty() ? QString() : World::computeRecipeID(history.currentRecipe());
 }
 
 } // namespace
@@ -119,7 +119,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
     m_column->setContentsMargins(16, 16, 16, 20);
     m_column->setSpacing(18);
 
-    ThemeController *themes = m_in.themes;
+    ThemeShowing *themes = m_in.themes;
     buildVersion();
     if (m_in.modelAccess && m_in.defaults) {
         m_modelKeys = new LocalAPIKeysSection(*m_in.defaults, m_in.modelAccess->keys(),
@@ -150,8 +150,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
     if (m_in.putMeInIt)
         addGroup(new PutMeInItSettingsSection(*m_in.putMeInIt), QStringLiteral("Zir Oz Ar Ur"));
     if (WorldLibrary *library = m_in.worlds->library()) {
-        auto *libraryUI = themes ? qobject_cast<LibraryUI *>(themes->libraryUI()) : nullptr;
-        addGroup(new WorldsStorageSection(*library, libraryUI),
+        addGroup(new WorldsStorageSection(*library, m_in.library),
                  QStringLiteral("My Worlds & Library"));
     }
     if (m_in.dockLights)

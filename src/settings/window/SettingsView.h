@@ -22,6 +22,7 @@ class FileManagerFolderIconSettings;
 class FormWheelGuard;
 class GlobalHotKey;
 class LaunchSetup;
+class LibraryUI;
 class LivingLightSettings;
 class LocalAPIKeysSection;
 class LoginItemSettings;
@@ -32,7 +33,7 @@ class PutMeInItController;
 class SceneFolderSettings;
 class SettingsGroup;
 class ShortcutRecorderRow;
-class ThemeController;
+class ThemeShowing;
 class WishPillSettings;
 class WorldsController;
 
@@ -60,7 +61,9 @@ public:
         WorldsController *worlds = nullptr;
         WishPillSettings *pill = nullptr;
         AppIconStylePreference *iconStyle = nullptr;
-        ThemeController *themes = nullptr;
+        ThemeShowing *themes = nullptr;
+        /// The Library, whose storage the My Worlds & Library group shows beside My Worlds.
+        LibraryUI *library = nullptr;
         /// The settings of the engine's areas, each shown in its own group; a group whose
         /// object is null is left out.
         SceneFolderSettings *sceneFolders = nullptr;
