@@ -60,21 +60,12 @@ constexpr double repaintResultSeconds = 4;
 const QString dockLightModel = QStringLiteral("gpt-image-2.5-sunburst");
 
 void hookPaintersToThemes(ThemeController &themes, AppSymbolCoordinator &symbols,
-                          WidgetFrameCoordinator &frames, SceneFolderCoordinator &scenes,
-                          DesktopIconPreferences &iconPreferences)
+                          SceneFolderCoordinator &scenes, DesktopIconPreferences &iconPreferences)
 {
     const QPointer<ThemeController> weak = &themes;
     symbols.setOnChange([weak](std::shared_ptr<const AppSymbolSet> set) {
         if (weak)
             weak->appSymbolsChanged(std::move(set));
-    });
-    frames.setOnChange([weak](std::shared_ptr<const WidgetFrameArt> art) {
-        if (weak)
-            weak->widgetFrameChanged(std::move(art));
-    });
-    scenes.setOnChange([weak](std::shared_ptr<const SceneVignetteSet> set) {
-        if (weak)
-            weak->sceneFoldersChanged(std::move(set));
     });
     scenes.setWorldProvider([weak](const QString &recipeID) -> std::optional<SceneFolderWorld> {
         if (!weak)
@@ -222,7 +213,7 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     themes->setModelAccess(account.modelAccess);
     scenes->setModelAccess(account.modelAccess);
 
-    hookPaintersToThemes(*themes, *symbols, *frames, *scenes, *iconPreferences);
+    hookPaintersToThemes(*themes, *symbols, *scenes, *iconPreferences);
     host.areas().appSymbols = symbols;
     host.areas().sceneFolders = scenes;
 

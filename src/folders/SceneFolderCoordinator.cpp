@@ -138,8 +138,7 @@ void SceneFolderCoordinator::showStoredPictures(const QString &recipeID)
     if (!set)
         return;
     dropPlacements();
-    if (m_onChange)
-        m_onChange(std::move(set));
+    Q_EMIT picturesChanged(std::move(set));
 }
 
 SceneFolderCoordinator::ItemOptions
@@ -433,16 +432,14 @@ QCoro::Task<> SceneFolderCoordinator::saveResult(SceneVignettePaintResult result
     qCInfo(lcThemeEngine, "Painted %lld scene folders for “%s”: %s",
            qlonglong(result.vignettes.size()), qUtf8Printable(world.name),
            qUtf8Printable(formatUSD(cost, 3)));
-    if (m_onChange) {
-        auto set = std::make_shared<SceneVignetteSet>();
-        set->recipeID = world.recipeID;
-        for (const QImage &image : std::as_const(result.vignettes))
-            set->images.append(atFolderPoints(image));
-        if (result.swatch)
-            set->swatch = atFolderPoints(*result.swatch);
-        set->material = direction.frame;
-        m_onChange(std::move(set));
-    }
+    auto set = std::make_shared<SceneVignetteSet>();
+    set->recipeID = world.recipeID;
+    for (const QImage &image : std::as_const(result.vignettes))
+        set->images.append(atFolderPoints(image));
+    if (result.swatch)
+        set->swatch = atFolderPoints(*result.swatch);
+    set->material = direction.frame;
+    Q_EMIT picturesChanged(std::move(set));
 }
 
 std::chrono::milliseconds SceneFolderCoordinator::nextRetryPause(const QString &recipeID)
@@ -675,8 +672,7 @@ SceneFolderCoordinator::paintMoreScenes(SceneFolderWorld world, int count)
     if (std::shared_ptr<const SceneVignetteSet> set = m_store ? m_store->load(world.recipeID)
                                                               : nullptr) {
         dropPlacements();
-        if (m_onChange)
-            m_onChange(std::move(set));
+        Q_EMIT picturesChanged(std::move(set));
     }
     finishPainting(world);
     co_return Outcome{

@@ -56,7 +56,6 @@ class SceneFolderCoordinator
 {
     Q_OBJECT
 public:
-    using ChangeHandler = std::function<void(std::shared_ptr<const SceneVignetteSet>)>;
     /// The names of the folders on the Desktop.
     using FolderNames = std::function<QStringList()>;
     /// The painting input of a world the app knows, by recipe identifier; none for an unknown one.
@@ -223,10 +222,6 @@ public:
     /// Worlds whose automatic painting `switchWorld` started in this run; never cleared.
     const QSet<QString> &attempted() const { return m_attempted; }
 
-    /// Called with a world's new picture set; may be empty.
-    const ChangeHandler &onChange() const { return m_onChange; }
-    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-
     // The parts it works with; the composition root sets the closures.
     /// The painting animation; its keys are recipe identifiers. Owned by this coordinator alone.
     AppSymbolActivity &activity() const { return *m_activity; }
@@ -379,7 +374,6 @@ private:
     std::shared_ptr<AppSymbolActivity> m_activity;
     QPointer<SceneFolderSettings> m_settings;
     FolderNames m_folderNames = [] { return QStringList(); };
-    ChangeHandler m_onChange;
     std::optional<SceneVignetteStore> m_store;
     std::shared_ptr<SceneFolderDirecting> m_director;
     std::shared_ptr<SceneVignettePainting> m_painter;

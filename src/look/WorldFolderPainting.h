@@ -62,6 +62,10 @@ public:
     virtual std::optional<qsizetype> storedPictureCount(const QString &recipeID) const = 0;
     /// Paints `count` more pictures for the world after those it has.
     virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count) = 0;
+
+Q_SIGNALS:
+    /// A world's new picture set; may be empty.
+    void picturesChanged(std::shared_ptr<const SceneVignetteSet> set);
 };
 
 } // namespace brivel

@@ -29,6 +29,10 @@ public:
     virtual std::shared_ptr<const WidgetFrameArt> art() const = 0;
     /// Whether the frame of world `recipeID`, the wanted one, is being painted now.
     virtual bool isPainting(const QString &recipeID) const = 0;
+
+Q_SIGNALS:
+    /// A freshly painted frame of the wanted world, or none when its painting failed.
+    void frameChanged(std::shared_ptr<const WidgetFrameArt> art);
 };
 
 } // namespace brivel

@@ -533,8 +533,8 @@ TEST_F(CompositionTest, HooksDoNothingOnceTheEngineIsGone)
     delete core.themes;
 
     symbols->onChange()(nullptr);
-    frames->onChange()(nullptr);
-    scenes->onChange()(nullptr);
+    Q_EMIT frames->frameChanged(nullptr);
+    Q_EMIT scenes->picturesChanged(nullptr);
     icons->onChange()();
     EXPECT_FALSE(scenes->worldProvider()(recipeID).has_value());
     EXPECT_FALSE(scenes->wallpaperProvider()(recipeID).has_value());

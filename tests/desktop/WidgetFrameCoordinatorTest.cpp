@@ -103,7 +103,8 @@ TEST_F(WidgetFrameCoordinatorTest, PaintsStoresAndShowsAMissingFrameOnce)
     test::LogCapture log;
     QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
     QList<std::shared_ptr<const WidgetFrameArt>> changes;
-    m_coordinator.setOnChange([&changes](auto art) { changes.append(art); });
+    QObject::connect(&m_coordinator, &WorldFramePainting::frameChanged,
+                     [&changes](auto art) { changes.append(art); });
     m_painter->gate.emplace();
 
     EXPECT_EQ(prepare(m_coordinator, frameRequest(kWorldA)), nullptr);
@@ -178,7 +179,8 @@ TEST_F(WidgetFrameCoordinatorTest, AFailedWorldIsNotPaintedAgainThisRun)
 TEST_F(WidgetFrameCoordinatorTest, AFrameForAWorldLeftIsStoredAndShownOnTheNextVisit)
 {
     int changes = 0;
-    m_coordinator.setOnChange([&changes](auto) { ++changes; });
+    QObject::connect(&m_coordinator, &WorldFramePainting::frameChanged,
+                     [&changes](auto) { ++changes; });
     m_painter->gate.emplace();
     prepare(m_coordinator, frameRequest(kWorldA));
     storeFrame(kWorldB);

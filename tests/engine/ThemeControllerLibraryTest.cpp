@@ -212,9 +212,10 @@ TEST_F(ThemeControllerLibraryTest, AFrameSwatchBringsItsWorldsFrameMaterial)
     LibraryItem item = libraryPiece(LibraryItemKind::FrameSwatch, QStringLiteral("swatch.png"));
     item.world = pieceWorld;
     QStringList announced;
-    m_scenes.setOnChange([&announced](std::shared_ptr<const SceneVignetteSet> set) {
-        announced.append(set->recipeID);
-    });
+    QObject::connect(&m_scenes, &WorldFolderPainting::picturesChanged,
+                     [&announced](std::shared_ptr<const SceneVignetteSet> set) {
+                         announced.append(set->recipeID);
+                     });
 
     EXPECT_TRUE(await(placement().useLibraryItem(item)));
 

@@ -173,9 +173,6 @@ TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
     auto painter = std::make_shared<GatedFramePainter>();
     WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, painter);
     engine().setWidgetFrames(&coordinator);
-    coordinator.setOnChange([this](std::shared_ptr<const WidgetFrameArt> art) {
-        engine().widgetFrameChanged(std::move(art));
-    });
     const ThemeRecipe first = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     const ThemeRecipe second = themeWorld(QStringLiteral("Orchard"),
                                           QStringLiteral("an apple tree"));

@@ -145,8 +145,8 @@ TEST_F(SceneFolderCoordinatorTest, PaintsStoresAndPublishesAWorld)
     m_painter->result.swatch = test::vignettePainting(384);
     m_director->direction.frame = FolderFrameMaterial{u"walnut"_s, {}, {}, {}};
     std::shared_ptr<const SceneVignetteSet> published;
-    m_coordinator.setOnChange(
-        [&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
+    QObject::connect(&m_coordinator, &WorldFolderPainting::picturesChanged,
+                     [&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
     m_settings.setRetry(m_world.recipeID, true);
 
     const SceneFolderPaintOutcome outcome = test::await(m_coordinator.paintScenes(m_world));
@@ -308,8 +308,8 @@ TEST_F(SceneFolderCoordinatorTest, GrowthCollapsesRequestsAndPublishesTheWholeSe
     m_painter->result.vignettes = QList<QImage>(3, test::vignettePainting(384, true));
     m_painter->result.cells = {0, 1, 2};
     std::shared_ptr<const SceneVignetteSet> published;
-    m_coordinator.setOnChange(
-        [&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
+    QObject::connect(&m_coordinator, &WorldFolderPainting::picturesChanged,
+                     [&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
     m_coordinator.setLastPlacements(
         SceneFolderCoordinator::Placements{m_world.recipeID, {}, {}, {}});
 
@@ -484,7 +484,8 @@ TEST_F(SceneFolderCoordinatorTest, TheLibraryReachesTheStoredPicturesFrameAndSwa
     EXPECT_FALSE(m_coordinator.saveFrameSwatch(swatch, u"not a world"_s));
 
     std::shared_ptr<const SceneVignetteSet> shown;
-    m_coordinator.setOnChange(
+    QObject::connect(
+        &m_coordinator, &WorldFolderPainting::picturesChanged,
         [&shown](std::shared_ptr<const SceneVignetteSet> set) { shown = std::move(set); });
     m_coordinator.setLastPlacements(
         SceneFolderCoordinator::Placements{id, {}, {{u"file:///home/a"_s, swatch}}, {}});

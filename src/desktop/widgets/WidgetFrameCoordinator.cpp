@@ -76,8 +76,7 @@ void WidgetFrameCoordinator::accept(std::shared_ptr<const WidgetFrameArt> art)
     if (!art || !m_request || m_request->recipeID != art->recipeID())
         return;
     m_art = art;
-    if (m_onChange)
-        m_onChange(std::move(art));
+    Q_EMIT frameChanged(std::move(art));
 }
 
 QCoro::Task<> WidgetFrameCoordinator::paintAndStore(QPointer<WidgetFrameCoordinator> self,
@@ -93,9 +92,8 @@ QCoro::Task<> WidgetFrameCoordinator::paintAndStore(QPointer<WidgetFrameCoordina
             qCCritical(lcThemeEngine, "Widget frame failed (%s); widgets keep the drawn frame",
                        qUtf8Printable(costText));
             // Whoever waits for this world's frame learns that none is coming.
-            if (self->m_request && self->m_request->recipeID == request.recipeID
-                && self->m_onChange)
-                self->m_onChange(nullptr);
+            if (self->m_request && self->m_request->recipeID == request.recipeID)
+                Q_EMIT self->frameChanged(nullptr);
         }
         co_return;
     }

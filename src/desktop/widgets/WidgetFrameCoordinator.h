@@ -27,8 +27,6 @@ class WidgetFrameCoordinator final : public WorldFramePainting
 {
     Q_OBJECT
 public:
-    using ChangeHandler = std::function<void(std::shared_ptr<const WidgetFrameArt>)>;
-
     /// `painter` may be null: nothing is painted, stored frames are still read.
     WidgetFrameCoordinator(WidgetFrameStore store, std::shared_ptr<WidgetFramePainting> painter,
                            QObject *parent = nullptr);
@@ -63,11 +61,6 @@ public:
     /// Whether `recipeID` is the current request's world, was attempted, and its painting runs.
     bool isPainting(const QString &recipeID) const override;
 
-    /// Called with a freshly painted frame of the current request, or with none when its
-    /// painting failed.
-    const ChangeHandler &onChange() const { return m_onChange; }
-    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-
 private:
     static QCoro::Task<> paintAndStore(QPointer<WidgetFrameCoordinator> self,
                                        std::shared_ptr<WidgetFramePainting> painter,
@@ -77,7 +70,6 @@ private:
     std::shared_ptr<WidgetFramePainting> m_painter;
     std::optional<WidgetFrameRequest> m_request;
     std::shared_ptr<const WidgetFrameArt> m_art;
-    ChangeHandler m_onChange;
     QSet<QString> m_attempted;
     TaskHandle<void> m_painting;
 };

@@ -159,11 +159,21 @@ void ThemeController::setAppSymbols(WorldSymbolPainting *symbols)
 }
 void ThemeController::setWidgetFrames(WorldFramePainting *frames)
 {
+    if (m_widgetFrames)
+        disconnect(m_widgetFrames, nullptr, this, nullptr);
     m_widgetFrames = frames;
+    if (frames)
+        connect(frames, &WorldFramePainting::frameChanged, this,
+                &ThemeController::widgetFrameChanged);
 }
 void ThemeController::setSceneFolders(WorldFolderPainting *folders)
 {
+    if (m_sceneFolders)
+        disconnect(m_sceneFolders, nullptr, this, nullptr);
     m_sceneFolders = folders;
+    if (folders)
+        connect(folders, &WorldFolderPainting::picturesChanged, this,
+                &ThemeController::sceneFoldersChanged);
 }
 void ThemeController::setIconPreferences(DesktopIconPreferences *preferences)
 {

@@ -124,7 +124,8 @@ public:
     void setArtProducer(ArtProducing *producer) { m_artProducer = producer; }
     ArtProducing *artProducer() const { return m_artProducer; }
     /// The painters of the Dock's objects, the widgets' frames and the folders' pictures; held
-    /// weakly, and without one that part of a world is not painted.
+    /// weakly, and without one that part of a world is not painted. The engine takes the frames'
+    /// and the pictures' change signals.
     void setAppSymbols(WorldSymbolPainting *symbols);
     void setWidgetFrames(WorldFramePainting *frames);
     void setSceneFolders(WorldFolderPainting *folders);
