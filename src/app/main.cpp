@@ -263,18 +263,25 @@ int main(int argc, char **argv)
                      &AppDelegate::handleOpenedURL);
     QObject::connect(&laterStarts, &InstanceChannel::reopenRequested, &delegate,
                      &AppDelegate::reopen);
-    // Showing a world decodes and scales several screen-sized pictures; once nothing has been
-    // shown for a few seconds the screen has settled, and what those steps freed goes back.
+    // Showing a world decodes and scales several screen-sized pictures, and a wish goes on
+    // painting after its world shows: the Dock's objects, the folders' pictures, the widgets'
+    // frame, each decoded, cut and saved on workers whose heaps keep what they freed. Once
+    // nothing has been shown, painted or saved for a few seconds the wish has settled, and what
+    // all of it freed goes back; without this each wish left a hundred megabytes or more behind.
     QTimer settledMemory;
     settledMemory.setSingleShot(true);
     settledMemory.setInterval(5000);
     QObject::connect(&settledMemory, &QTimer::timeout, &app, [] { returnFreedPictureMemory(); });
+    QObject::connect(&notifications, &AppNotifications::artSaved, &settledMemory,
+                     qOverload<>(&QTimer::start));
     if (ThemeController *themes = env.themeController) {
         themes->setOnPresented([presented = themes->onPresented(), &settledMemory] {
             if (presented)
                 presented();
             settledMemory.start();
         });
+        QObject::connect(themes, &ThemeController::artActivityChanged, &settledMemory,
+                         qOverload<>(&QTimer::start));
     }
     // The world's painting is read and fitted to the screens while the desktop and the Dock
     // start, so that the first frame of the desktop can show it.
