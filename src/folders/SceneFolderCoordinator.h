@@ -419,6 +419,7 @@ private:
         quint64 lastUse = 0;
     };
     void keepPaintedWithinBudget();
+    void letGoOfWrappedPictures();
     QHash<qint64, PaintedEntry> m_painted; // by QImage::cacheKey, so a look keeps its identity
     QMap<quint64, qint64> m_paintedByUse;  // least recently asked for first
     quint64 m_paintedUses = 0;

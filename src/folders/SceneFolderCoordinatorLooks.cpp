@@ -265,6 +265,11 @@ SceneFolderCoordinator::itemAppearance(const QList<DesktopItem> &items,
 
     const QString shownWorldBefore = std::exchange(m_shownScenesWorld, world.value_or(QString()));
     const QMap<QString, QImage> shownBefore = std::exchange(m_shownScenes, {});
+    // The looks of the world left behind kept its paintings alive (half a megabyte each) after
+    // its set was let go, and with every wish more of them stayed. Every item is drawn anew for
+    // the new world anyway, so no look's identity is worth keeping across the change.
+    if (!shownWorldBefore.isEmpty() && shownWorldBefore != m_shownScenesWorld)
+        letGoOfWrappedPictures();
     const auto noteShown = qScopeGuard([&] {
         if (shownWorldBefore != m_shownScenesWorld || !sameShownScenes(shownBefore, m_shownScenes))
             Q_EMIT scenesShownChanged();
@@ -361,6 +366,13 @@ void SceneFolderCoordinator::setPaintedBudgetBytes(qint64 bytes)
 {
     m_paintedBudgetBytes = std::max<qint64>(bytes, 0);
     keepPaintedWithinBudget();
+}
+
+void SceneFolderCoordinator::letGoOfWrappedPictures()
+{
+    m_painted.clear();
+    m_paintedByUse.clear();
+    m_paintedBytes = 0;
 }
 
 void SceneFolderCoordinator::keepPaintedWithinBudget()

@@ -281,10 +281,15 @@ TEST_F(SceneFolderLooksTest, AnItemsSceneIsTheWorldsPaintingChosenForItOrPlacedO
     EXPECT_FALSE(m_coordinator.sceneFor(folders[3], m_world)) << "classic";
     EXPECT_FALSE(m_coordinator.sceneFor(folders[0], QString(64, u'd'))) << "another world";
 
-    // Drawn for another world without paintings: none is left.
+    // Drawn for another world without paintings: none is left, and the looks let go of the
+    // paintings they showed, which would otherwise outlive their world.
+    for (const DesktopItem &folder : folders)
+        m_coordinator.look(m_plain, folder, pictures, m_style);
+    ASSERT_GT(m_coordinator.paintedBytes(), 0);
     m_coordinator.itemAppearance(folders, nullptr, QString(64, u'd'), {});
     EXPECT_FALSE(m_coordinator.sceneFor(folders[0], m_world));
     EXPECT_FALSE(m_coordinator.sceneFor(folders[0], QString(64, u'd')));
+    EXPECT_EQ(m_coordinator.paintedBytes(), 0);
 }
 
 TEST_F(SceneFolderLooksTest, OtherItemsKeepTheirIconAndItemLabelsOnlyComeFromTheItem)
