@@ -2120,6 +2120,85 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
     EXPECT_TRUE(m_x11.isViewable(settings)) << "a wallpaper click hid the windows";
 }
 
+// Ten wishes in a row, each a world of its own with its painting, painted Dock objects and
+// folders: what the app holds once each has settled does not grow with the worlds made. Every
+// world's pictures are on disk; only the shown world's (and one being made) stay in memory, and
+// what a wish's work freed goes back to the system.
+TEST_F(JourneysX11Test, MemoryComesBackAfterEachOfTenWishes)
+{
+    setWelcomed();
+    signIn();
+    m_services.setPaintsObjects(true);
+    m_services.setVariesWorlds(true);
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
+    QTest::qWait(1000);
+    const qint64 pid = m_app->processId();
+    const auto rssMegabytes = [pid] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0.0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+        return 0.0;
+    };
+    const auto cpuTicks = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0LL;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    };
+    // Settled: two seconds in which the app used under a tenth of a second of CPU, and then the
+    // few seconds after which a settled screen hands freed memory back.
+    const auto settle = [&] {
+        QDeadlineTimer deadline(paintingTimeoutMs);
+        long long before = cpuTicks();
+        while (!deadline.hasExpired()) {
+            QTest::qWait(2000);
+            const long long now = cpuTicks();
+            if (now - before < 10)
+                break;
+            before = now;
+        }
+        QTest::qWait(7000);
+    };
+    QList<double> rss;
+    QString artID;
+    for (int wish = 1; wish <= 10; ++wish) {
+        ASSERT_NO_FATAL_FAILURE(makeWish(wishText + QStringLiteral(", version %1").arg(wish)));
+        const QString name = FakeBrivelServices::worldName + QStringLiteral(" %1").arg(wish);
+        ASSERT_TRUE(within(
+            paintingTimeoutMs,
+            [&] {
+                const QJsonObject entry = m_state.currentHistoryEntry();
+                const QString shown = entry.value(QLatin1String("artID")).toString();
+                return entry.value(QLatin1String("recipe")).toObject().value(QLatin1String("name"))
+                           == name
+                       && !shown.isEmpty() && shown != artID;
+            }))
+            << "wish " << wish << " did not make its world\n"
+            << qPrintable(m_app->output());
+        artID = m_state.currentHistoryEntry().value(QLatin1String("artID")).toString();
+        settle();
+        rss.append(rssMegabytes());
+        std::cout << "after wish " << wish << ": " << rss.last() << " MB RSS" << std::endl;
+        RecordProperty("rss_mb_after_wish_" + std::to_string(wish), int(rss.last()));
+    }
+    shot(QStringLiteral("tenth-world"));
+    ASSERT_EQ(m_services.worldsMade(), 10);
+    // After the first wish the app holds one world's pictures; every later wish swaps them for
+    // its own. The heaps vary a little with what was freed last, hence the margin.
+    const double bound = rss.first() * 1.15;
+    EXPECT_LE(*std::max_element(rss.begin() + 1, rss.end()), bound)
+        << "RSS grew from " << rss.first() << " MB after the first wish to "
+        << *std::max_element(rss.begin(), rss.end()) << " MB";
+}
+
 // After the first wish its world leads My Worlds, above the featured worlds and without a scroll,
 // and its thumbnail shows this computer's apps: those the Brivel Dock pins, with their own icons.
 TEST_F(JourneysX11Test, TheFirstWishsWorldLeadsMyWorldsAndItsThumbnailShowsThisComputersApps)

@@ -15,9 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -53,6 +56,7 @@ public:
                            paintingDelay = m_paintingDelay, endless = m_endlessModel,
                            huge = m_hugeModel, objects = m_paintsObjects,
                            starters = m_offersStarters, wrongSize = m_paintingSize,
+                           varies = m_variesWorlds, worldsMade = m_worldsMade,
                            startersAt = server.url(QStringLiteral("/starters/")).toString()](
                               const FakeHttpServer::Request &request) {
             if (*starters) {
@@ -61,8 +65,17 @@ public:
                     return *offered;
             }
             std::optional<FakeHttpServer::Response> painted;
+            if (*varies && request.path.endsWith(QLatin1String("/v1/messages"))
+                && plansWish(request.jsonBody()))
+                ++*worldsMade;
+            const int variant = *varies ? *worldsMade : 0;
             if (*objects)
-                painted = objectsAnswer(request);
+                painted = objectsAnswer(request, variant);
+            else if (*varies && request.path.endsWith(QLatin1String("/v1/messages")))
+                painted = messagesAnswer(request, false, variant);
+            if (*varies && !painted && request.path.contains(QLatin1String("/v1/images/"))
+                && !request.body.contains(iconSheetSize))
+                painted = answer(request, paintedPicture(1, variant).toBase64());
             if (*wrongSize && request.path.contains(QLatin1String("/v1/images/")))
                 painted = answer(request, plainPicture(**wrongSize).toBase64());
             FakeHttpServer::Response response =
@@ -102,6 +115,12 @@ public:
     /// From now on the model designs an object for each Dock app and the painter paints them,
     /// each on a sheet's cell over a transparent ground, as real ones do.
     void setPaintsObjects(bool paints) { *m_paintsObjects = paints; }
+    /// From now on every new wish is planned as a world of its own ("Misty Garden 2", "… 3", each
+    /// about something else), painted in colours of its own, as a real model and painter vary
+    /// them: each wish really makes and paints a new world.
+    void setVariesWorlds(bool varies) { *m_variesWorlds = varies; }
+    /// The worlds planned since the worlds began to vary.
+    int worldsMade() const { return *m_worldsMade; }
     /// From now on the account offers two starter worlds, "Misty Fjord" and "Dunes", whose
     /// thumbnails are the painted picture.
     void setOffersStarters(bool offers) { *m_offersStarters = offers; }
@@ -211,10 +230,14 @@ public:
     /// A picture of the wallpaper's proportions whose top-left quadrant is the painted corner
     /// colour. The Dock's shelf colour leans toward the painting behind the wish pill, at the
     /// bottom centre: a bottom half in the shelf's own red keeps it the recipe's colour.
-    /// At `brightness` below 1 every colour is that much darker.
-    static QByteArray paintedPicture(double brightness = 1)
+    /// At `brightness` below 1 every colour is that much darker; a `variant` above 0 turns the
+    /// corner's and the field's hues by that many steps, the shelf's red aside.
+    static QByteArray paintedPicture(double brightness = 1, int variant = 0)
     {
-        const auto dimmed = [brightness](QColor colour) {
+        const auto dimmed = [brightness, variant](QColor colour) {
+            if (variant > 0 && colour != shelfColor)
+                colour = QColor::fromHsv((colour.hsvHue() + variant * 37) % 360,
+                                         colour.hsvSaturation(), colour.value());
             return QColor(int(colour.red() * brightness), int(colour.green() * brightness),
                           int(colour.blue() * brightness));
         };
@@ -300,16 +323,12 @@ public:
 
     /// The wish's plan for a request offering "plan_wish": the garden at night when the user's
     /// last words ask for darker, else the misty garden. Every other tool is refused.
+    /// A `variant` above 0 names the world and its subject after it.
     static FakeHttpServer::Response messagesAnswer(const FakeHttpServer::Request &request,
-                                                   bool paintedObjects = false)
+                                                   bool paintedObjects = false, int variant = 0)
     {
         const QJsonObject body = request.jsonBody();
-        bool plansWish = false;
-        for (const QJsonValue &tool : body.value(QLatin1String("tools")).toArray())
-            plansWish = plansWish
-                        || tool.toObject().value(QLatin1String("name")).toString()
-                               == WishPlan::toolName();
-        if (!plansWish) {
+        if (!plansWish(body)) {
             return FakeHttpServer::Response::json(
                 QJsonObject{{"type", "error"},
                             {"error", QJsonObject{{"type", "invalid_request_error"},
@@ -329,6 +348,10 @@ public:
         } else {
             plan.action = WishAction::ApplyTheme;
             plan.recipe = mistyGarden();
+            if (variant > 0) {
+                plan.recipe->name = worldName + QStringLiteral(" %1").arg(variant);
+                plan.recipe->art->subject = QStringLiteral("stone lantern number %1").arg(variant);
+            }
             if (paintedObjects)
                 plan.recipe->dock->appIcons = DockAppIcons{DockAppIconStyle::Painted};
             plan.reply = QStringLiteral("A misty garden, lanterns lit.");
@@ -336,11 +359,20 @@ public:
         return toolAnswer(body, WishPlan::toolName(), plan.toJson());
     }
 
+    /// True when the request offers the model the wish's planning tool.
+    static bool plansWish(const QJsonObject &body)
+    {
+        const QJsonArray tools = body.value(QLatin1String("tools")).toArray();
+        return std::any_of(tools.begin(), tools.end(), [](const QJsonValue &tool) {
+            return tool.toObject().value(QLatin1String("name")).toString() == WishPlan::toolName();
+        });
+    }
+
     /// With objects painted: the app symbols' design for a request offering
     /// "assign_app_symbols", or a sheet of objects for a painting that asks for one in columns
     /// and rows; none for every other request.
     static std::optional<FakeHttpServer::Response>
-    objectsAnswer(const FakeHttpServer::Request &request)
+    objectsAnswer(const FakeHttpServer::Request &request, int variant = 0)
     {
         static const QRegularExpression grid(QStringLiteral("(\\d+) columns and (\\d+) rows"));
         if (request.path.endsWith(QLatin1String("/v1/messages"))) {
@@ -350,8 +382,12 @@ public:
                     == QLatin1String("assign_app_symbols"))
                     return toolAnswer(body, QStringLiteral("assign_app_symbols"),
                                       symbolDesigns(QString::fromUtf8(request.body)));
+                if (tool.toObject().value(QLatin1String("name")).toString()
+                    == QLatin1String("design_scene_folders"))
+                    return toolAnswer(body, QStringLiteral("design_scene_folders"),
+                                      sceneFolderDesigns());
             }
-            return messagesAnswer(request, true);
+            return messagesAnswer(request, true, variant);
         }
         if (!request.path.contains(QLatin1String("/v1/images/"))
             || request.body.contains(iconSheetSize))
@@ -362,9 +398,14 @@ public:
                                                  .match(QString::fromUtf8(request.body));
         if (!cells.hasMatch() || !size.hasMatch())
             return std::nullopt;
-        const QByteArray sheet = objectSheet(
-            QSize(size.captured(1).toInt(), size.captured(2).toInt()), cells.captured(1).toInt(),
-            cells.captured(2).toInt());
+        const QSize sheetSize(size.captured(1).toInt(), size.captured(2).toInt());
+        // Every sheet of folder paintings differs from those before it, as a painter's do.
+        static std::atomic<int> sceneSheets = 0;
+        const QByteArray sheet = request.body.contains("miniature paintings")
+                                     ? sceneSheet(sheetSize, cells.captured(1).toInt(),
+                                                  cells.captured(2).toInt(), ++sceneSheets)
+                                     : objectSheet(sheetSize, cells.captured(1).toInt(),
+                                                   cells.captured(2).toInt());
         const QJsonObject image{{"b64_json", QString::fromLatin1(sheet.toBase64())}};
         return FakeHttpServer::Response::json(QJsonObject{{"data", QJsonArray{image}}});
     }
@@ -402,6 +443,25 @@ public:
         }
         return {{"motifs", QJsonArray{"moss", "maple leaves", "raked gravel", "koi", "cedar bark"}},
                 {"symbols", symbols}};
+    }
+
+    /// Twelve scenes for the Desktop's folders, each of its own motif, in a cedar frame.
+    static QJsonObject sceneFolderDesigns()
+    {
+        static const QStringList motifs{"koi pond",     "stone lantern", "maple branch",
+                                        "moss rock",    "bamboo gate",   "tea house",
+                                        "raked gravel", "wooden bridge", "cherry petals",
+                                        "crane",        "bonsai pine",   "water basin"};
+        QJsonArray subjects;
+        for (const QString &motif : motifs)
+            subjects.append(QJsonObject{
+                {"motif", motif},
+                {"scene", QStringLiteral("a ") + motif + QStringLiteral(" in the misty garden")}});
+        return {{"subjects", subjects},
+                {"frame", QJsonObject{{"name", "weathered cedar"},
+                                      {"light", "#C9A27A"},
+                                      {"body", "#8B5A3C"},
+                                      {"dark", "#4A2E1F"}}}};
     }
 
     /// The colour of the object in a sheet's cell `index`: the first is blue, which stands out
@@ -446,6 +506,46 @@ public:
         return buffer.data();
     }
 
+    /// A sheet of `columns` × `rows` small paintings, each inside an off-white gutter, of
+    /// colours and shapes of their own (`seed` varies them from sheet to sheet).
+    static QByteArray sceneSheet(QSize size, int columns, int rows, int seed)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(245, 242, 234));
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        QRandomGenerator random{quint32(seed)};
+        const int cellWidth = size.width() / std::max(columns, 1);
+        const int cellHeight = size.height() / std::max(rows, 1);
+        for (int cell = 0; cell < columns * rows; ++cell) {
+            const QRect inner = QRect((cell % columns) * cellWidth, (cell / columns) * cellHeight,
+                                      cellWidth, cellHeight)
+                                    .adjusted(cellWidth / 9, cellHeight / 9, -cellWidth / 9,
+                                              -cellHeight / 9);
+            const int hue = random.bounded(360);
+            QLinearGradient sky(inner.topLeft(),
+                                random.bounded(2) ? inner.bottomRight() : inner.bottomLeft());
+            sky.setColorAt(0, QColor::fromHsv(hue, 190, 235));
+            sky.setColorAt(1, QColor::fromHsv((hue + 50) % 360, 210, 50));
+            painter.fillRect(inner, sky);
+            painter.setClipRect(inner);
+            for (int blob = 0; blob < 6; ++blob) {
+                painter.setBrush(
+                    QColor::fromHsv(random.bounded(360), 160, 20 + random.bounded(220)));
+                painter.drawEllipse(QPoint(inner.left() + random.bounded(inner.width()),
+                                           inner.top() + random.bounded(inner.height())),
+                                    inner.width() / 10 + random.bounded(inner.width() / 4),
+                                    inner.height() / 10 + random.bounded(inner.height() / 4));
+            }
+            painter.setClipping(false);
+        }
+        painter.end();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
+    }
+
     /// The Messages API's answer calling `tool` with `input`.
     static FakeHttpServer::Response toolAnswer(const QJsonObject &body, const QString &tool,
                                                const QJsonObject &input)
@@ -480,6 +580,8 @@ private:
     std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_paintsObjects = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_offersStarters = std::make_shared<bool>(false);
+    std::shared_ptr<bool> m_variesWorlds = std::make_shared<bool>(false);
+    std::shared_ptr<int> m_worldsMade = std::make_shared<int>(0);
     std::shared_ptr<std::optional<QSize>> m_paintingSize = std::make_shared<std::optional<QSize>>();
 };
 
