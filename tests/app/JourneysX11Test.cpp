@@ -2129,6 +2129,7 @@ TEST_F(JourneysX11Test, MemoryComesBackAfterEachOfTenWishes)
     setWelcomed();
     signIn();
     m_services.setPaintsObjects(true);
+    m_services.setPaintsFolders(true);
     m_services.setVariesWorlds(true);
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))

@@ -49,53 +49,53 @@ public:
     explicit FakeBrivelServices(FakeHttpServer &server)
         : m_server(server)
     {
-        server.setHandler([picture = paintedPicture().toBase64(),
-                           darker = paintedPicture(0.5).toBase64(),
-                           noise = noisePicture().toBase64(), noisy = m_noisyPaintings,
-                           icons = iconSheetPicture().toBase64(), delay = m_modelDelay,
-                           paintingDelay = m_paintingDelay, endless = m_endlessModel,
-                           huge = m_hugeModel, objects = m_paintsObjects,
-                           starters = m_offersStarters, wrongSize = m_paintingSize,
-                           varies = m_variesWorlds, worldsMade = m_worldsMade,
-                           startersAt = server.url(QStringLiteral("/starters/")).toString()](
-                              const FakeHttpServer::Request &request) {
-            if (*starters) {
-                if (std::optional<FakeHttpServer::Response> offered = startersAnswer(
-                        request, startersAt, QByteArray::fromBase64(picture)))
-                    return *offered;
-            }
-            std::optional<FakeHttpServer::Response> painted;
-            if (*varies && request.path.endsWith(QLatin1String("/v1/messages"))
-                && plansWish(request.jsonBody()))
-                ++*worldsMade;
-            const int variant = *varies ? *worldsMade : 0;
-            if (*objects)
-                painted = objectsAnswer(request, variant);
-            else if (*varies && request.path.endsWith(QLatin1String("/v1/messages")))
-                painted = messagesAnswer(request, false, variant);
-            if (*varies && !painted && request.path.contains(QLatin1String("/v1/images/"))
-                && !request.body.contains(iconSheetSize))
-                painted = answer(request, paintedPicture(1, variant).toBase64());
-            if (*wrongSize && request.path.contains(QLatin1String("/v1/images/")))
-                painted = answer(request, plainPicture(**wrongSize).toBase64());
-            FakeHttpServer::Response response =
-                painted ? *painted
-                : request.body.contains(iconSheetSize)
-                    ? answer(request, icons)
-                    : answer(request, *noisy                                       ? noise
-                                      : request.body.contains(darkerTime.toUtf8()) ? darker
-                                                                                   : picture);
-            if (request.path.endsWith(QLatin1String("/v1/messages"))
-                || request.path.contains(QLatin1String("/v1/images/")))
-                response.withDelay(*delay);
-            if (request.path.contains(QLatin1String("/v1/images/")) && paintingDelay->count() > 0)
-                response.withDelay(*paintingDelay);
-            if (*endless && request.path.endsWith(QLatin1String("/v1/messages")))
-                response.withTrickle(std::chrono::seconds(1));
-            if (*huge && request.path.endsWith(QLatin1String("/v1/messages")))
-                response.body = QByteArray(48 * 1024 * 1024, ' ') + response.body;
-            return response;
-        });
+        server.setHandler(
+            [picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
+             noise = noisePicture().toBase64(), noisy = m_noisyPaintings,
+             icons = iconSheetPicture().toBase64(), delay = m_modelDelay,
+             paintingDelay = m_paintingDelay, endless = m_endlessModel, huge = m_hugeModel,
+             objects = m_paintsObjects, starters = m_offersStarters, wrongSize = m_paintingSize,
+             varies = m_variesWorlds, worldsMade = m_worldsMade, folders = m_paintsFolders,
+             startersAt = server.url(QStringLiteral("/starters/")).toString()](
+                const FakeHttpServer::Request &request) {
+                if (*starters) {
+                    if (std::optional<FakeHttpServer::Response> offered = startersAnswer(
+                            request, startersAt, QByteArray::fromBase64(picture)))
+                        return *offered;
+                }
+                std::optional<FakeHttpServer::Response> painted;
+                if (*varies && request.path.endsWith(QLatin1String("/v1/messages"))
+                    && plansWish(request.jsonBody()))
+                    ++*worldsMade;
+                const int variant = *varies ? *worldsMade : 0;
+                if (*objects)
+                    painted = objectsAnswer(request, variant, *folders);
+                else if (*varies && request.path.endsWith(QLatin1String("/v1/messages")))
+                    painted = messagesAnswer(request, false, variant);
+                if (*varies && !painted && request.path.contains(QLatin1String("/v1/images/"))
+                    && !request.body.contains(iconSheetSize))
+                    painted = answer(request, paintedPicture(1, variant).toBase64());
+                if (*wrongSize && request.path.contains(QLatin1String("/v1/images/")))
+                    painted = answer(request, plainPicture(**wrongSize).toBase64());
+                FakeHttpServer::Response response =
+                    painted ? *painted
+                    : request.body.contains(iconSheetSize)
+                        ? answer(request, icons)
+                        : answer(request, *noisy                                       ? noise
+                                          : request.body.contains(darkerTime.toUtf8()) ? darker
+                                                                                       : picture);
+                if (request.path.endsWith(QLatin1String("/v1/messages"))
+                    || request.path.contains(QLatin1String("/v1/images/")))
+                    response.withDelay(*delay);
+                if (request.path.contains(QLatin1String("/v1/images/"))
+                    && paintingDelay->count() > 0)
+                    response.withDelay(*paintingDelay);
+                if (*endless && request.path.endsWith(QLatin1String("/v1/messages")))
+                    response.withTrickle(std::chrono::seconds(1));
+                if (*huge && request.path.endsWith(QLatin1String("/v1/messages")))
+                    response.body = QByteArray(48 * 1024 * 1024, ' ') + response.body;
+                return response;
+            });
     }
 
     /// The model and the painter answer each request `delay` late from now on, as real ones do.
@@ -115,6 +115,9 @@ public:
     /// From now on the model designs an object for each Dock app and the painter paints them,
     /// each on a sheet's cell over a transparent ground, as real ones do.
     void setPaintsObjects(bool paints) { *m_paintsObjects = paints; }
+    /// With objects painted, from now on the model also designs the folders' scenes and the
+    /// painter paints them, a sheet of four small scenes at a time.
+    void setPaintsFolders(bool paints) { *m_paintsFolders = paints; }
     /// From now on every new wish is planned as a world of its own ("Misty Garden 2", "… 3", each
     /// about something else), painted in colours of its own, as a real model and painter vary
     /// them: each wish really makes and paints a new world.
@@ -369,10 +372,11 @@ public:
     }
 
     /// With objects painted: the app symbols' design for a request offering
-    /// "assign_app_symbols", or a sheet of objects for a painting that asks for one in columns
-    /// and rows; none for every other request.
+    /// "assign_app_symbols" (with `folders`, the folders' scenes for one offering
+    /// "design_scene_folders"), or a sheet of objects (of small scenes, for the folders) for a
+    /// painting that asks for one in columns and rows; none for every other request.
     static std::optional<FakeHttpServer::Response>
-    objectsAnswer(const FakeHttpServer::Request &request, int variant = 0)
+    objectsAnswer(const FakeHttpServer::Request &request, int variant = 0, bool folders = false)
     {
         static const QRegularExpression grid(QStringLiteral("(\\d+) columns and (\\d+) rows"));
         if (request.path.endsWith(QLatin1String("/v1/messages"))) {
@@ -382,8 +386,9 @@ public:
                     == QLatin1String("assign_app_symbols"))
                     return toolAnswer(body, QStringLiteral("assign_app_symbols"),
                                       symbolDesigns(QString::fromUtf8(request.body)));
-                if (tool.toObject().value(QLatin1String("name")).toString()
-                    == QLatin1String("design_scene_folders"))
+                if (folders
+                    && tool.toObject().value(QLatin1String("name")).toString()
+                           == QLatin1String("design_scene_folders"))
                     return toolAnswer(body, QStringLiteral("design_scene_folders"),
                                       sceneFolderDesigns());
             }
@@ -580,6 +585,7 @@ private:
     std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_paintsObjects = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_offersStarters = std::make_shared<bool>(false);
+    std::shared_ptr<bool> m_paintsFolders = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_variesWorlds = std::make_shared<bool>(false);
     std::shared_ptr<int> m_worldsMade = std::make_shared<int>(0);
     std::shared_ptr<std::optional<QSize>> m_paintingSize = std::make_shared<std::optional<QSize>>();
