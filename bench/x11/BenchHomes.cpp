@@ -2,9 +2,11 @@
 #include "BenchHomes.h"
 
 #include "app/PaintedWorldHome.h"
+#include "app/WishMadeWorld.h"
 #include "dock/model/DockPinStore.h"
 #include "foundation/AppFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -147,12 +149,20 @@ BenchHomes BenchHomes::withDesktopFiles(int files)
                     writeLaunchers(dataHome + QStringLiteral("/applications")));
     homes.brivelDesktop = environment.value(QStringLiteral("HOME")) + QStringLiteral("/Desktop");
     homes.brivelLog = environment.value(QStringLiteral("HOME")) + QStringLiteral("/../brivel.log");
+    // The world a user has after a wish: painted Dock objects for the pinned apps and painted
+    // folders, made before the Desktop fills so that the wish's own work stays small.
+    if (const QString failure = makeWorldByWish(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/brivel"),
+            homes.brivel->offscreenEnvironment(QSize(1920, 1080)));
+        !failure.isEmpty())
+        qFatal("The bench's world could not be made by a wish: %s", qPrintable(failure));
     fillDesktop(homes.brivelDesktop, files);
-    QString wallpaper;
-    for (QDirIterator it(dataHome, {QStringLiteral("wallpaper.jpg")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        wallpaper = it.next();
+    const QString artID = ThemeHistoryStore()
+                              .load(ThemeRecipe::defaultRecipe())
+                              .currentEntry()
+                              .artID.value_or(QString());
+    const QString wallpaper = ArtCache::defaultRoot() + QLatin1Char('/') + artID
+                              + QStringLiteral("/wallpaper.jpg");
     homes.peers = std::make_unique<PeerHome>(wallpaper);
     fillDesktop(homes.peers->desktopFolder(), files);
     return homes;

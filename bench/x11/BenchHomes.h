@@ -46,8 +46,10 @@ private:
     QProcessEnvironment m_environment;
 };
 
-/// The homes of one group of measurements: Brivel's, with a painted world, twelve Dock tiles
-/// and `files` Desktop files, and the peers' with the same launchers, painting and files.
+/// The homes of one group of measurements: Brivel's, with twelve Dock tiles, the world a wish
+/// made through the fake services (its painting, an object painted for each tile, the folders'
+/// paintings) and `files` Desktop files, and the peers' with the same launchers, painting and
+/// files.
 struct BenchHomes
 {
     static BenchHomes withDesktopFiles(int files);
