@@ -11,7 +11,7 @@
 #include "app/CompositionHost.h"
 #include "dock/shelf/ComputerLocation.h"
 #include "widgets/AlertConfirmationPrompter.h"
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtPipeline.h"
 #include "art/references/StyleReferences.h"

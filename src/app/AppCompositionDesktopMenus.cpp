@@ -3,7 +3,7 @@
 
 #include "widgets/ClosureMenuItem.h"
 #include "widgets/AlertConfirmationPrompter.h"
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "items/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetController.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/CompositionHost.h"
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "foundation/Clock.h"
 #include "foundation/SerialWrites.h"
 #include "foundation/Sleeper.h"

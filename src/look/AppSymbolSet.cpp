@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "look/AppSymbolSet.h"
 
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "recipe/ThemeArtwork.h"
 
 #include <utility>

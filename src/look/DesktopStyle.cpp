@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "look/DesktopStyle.h"
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "art/pipeline/ArtActivity.h"
 #include "look/DesktopStyle.h"
 #include "look/ThemeApplying.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "look/DesktopStyle.h"
 #include "look/DockStyle.h"
 #include "recipe/ThemeRecipe.h"

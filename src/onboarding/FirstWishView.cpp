@@ -4,7 +4,7 @@
 #include "account/AccountController.h"
 #include "account/LinkButton.h"
 #include "account/RoundedFillPanel.h"
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "look/ThemeShowing.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishSession.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "style/DockAppIcons.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeDock.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeArtwork.h"
 
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 
 namespace brivel {
 

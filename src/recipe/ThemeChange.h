@@ -2,7 +2,7 @@
 #pragma once
 
 #include "style/JSONValue.h"
-#include "art/fonts/FontFamily.h"
+#include "style/FontFamily.h"
 #include "foundation/Error.h"
 
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeDock.h"
 
-#include "ai/ToolInputDecoding.h"
+#include "style/ToolInputDecoding.h"
 
 #include <QHashFunctions>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeRecipe.h"
 
-#include "ai/ToolInputDecoding.h"
+#include "style/ToolInputDecoding.h"
 #include "foundation/Graphemes.h"
 
 #include <QHashFunctions>

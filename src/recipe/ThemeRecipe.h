@@ -2,7 +2,7 @@
 #pragma once
 
 #include "style/JSONValue.h"
-#include "art/fonts/FontFamily.h"
+#include "style/FontFamily.h"
 #include "recipe/ThemeAmbient.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeDock.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "style/JSONValue.h"
-#include "art/fonts/FontCatalog.h"
-#include "art/fonts/FontFamily.h"
+#include "style/FontCatalog.h"
+#include "style/FontFamily.h"
 #include "style/RecipeCoding.h"
 
 #include <QFont>

@@ -2,7 +2,7 @@
 #include "symbols/AppSymbolDirector.h"
 
 #include "ai/PromptFraming.h"
-#include "ai/ToolInputDecoding.h"
+#include "style/ToolInputDecoding.h"
 #include "foundation/Logging.h"
 #include "style/RecipeCoding.h"
 #include "symbols/AppSymbolAssignmentCheck.h"

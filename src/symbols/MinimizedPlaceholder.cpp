@@ -2,7 +2,7 @@
 #include "symbols/MinimizedPlaceholder.h"
 
 #include "art/pixels/GaussianBlur.h"
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 
 #include <QHash>
 #include <QImage>

@@ -2,7 +2,7 @@
 #include "symbols/TrashObjects.h"
 
 #include "ai/ImageGenerating.h"
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "art/pixels/SymbolIsolator.h"
 #include "art/pixels/PngData.h"
 #include "foundation/AppNotifications.h"

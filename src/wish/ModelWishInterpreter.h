@@ -3,7 +3,7 @@
 
 #include "ai/AnthropicModelProfile.h"
 #include "ai/MessagesSending.h"
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "wish/WishInterpreterError.h"
 #include "wish/WishInterpreting.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishPlan.h"
 
-#include "ai/ToolInputDecoding.h"
+#include "style/ToolInputDecoding.h"
 #include "style/RecipeCoding.h"
 
 #include <QJsonArray>

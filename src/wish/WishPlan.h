@@ -3,7 +3,7 @@
 
 #include "ai/AnthropicMessagesRequest.h"
 #include "style/JSONValue.h"
-#include "art/fonts/FontFamily.h"
+#include "style/FontFamily.h"
 #include "recipe/ThemeChange.h"
 #include "recipe/ThemeRecipe.h"
 #include "wish/WishAction.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/fonts/FontFamily.h"
+#include "style/FontFamily.h"
 #include "foundation/Error.h"
 #include "recipe/ThemeRecipe.h"
 #include "wish/ResolvedWish.h"

@@ -4,7 +4,7 @@
 #include "dock/shelf/ComputerLocation.h"
 #include "CompositionFixture.h"
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "look/DesktopAppearance.h"
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/palette/ArtAnalysis.h"
+#include "recipe/ArtAnalysis.h"
 #include "art/palette/PaletteExtractor.h"
 #include "style/RecipeCoding.h"
 

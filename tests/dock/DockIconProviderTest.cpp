@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockIconProvider.h"
 
-#include "art/palette/ArtAnalysis.h"
-#include "art/pixels/MeasuredBounds.h"
+#include "recipe/ArtAnalysis.h"
+#include "foundation/MeasuredBounds.h"
 #include "art/pixels/PngData.h"
 #include "look/DesktopStyle.h"
 #include "dock/model/DockContents.h"

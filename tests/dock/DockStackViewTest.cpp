@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockStackView.h"
 
-#include "art/palette/ArtAnalysis.h"
+#include "recipe/ArtAnalysis.h"
 #include "look/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
 

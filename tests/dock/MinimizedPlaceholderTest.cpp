@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/MinimizedPlaceholder.h"
 
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/TrashObjects.h"
 
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "art/pixels/PngData.h"
 #include "foundation/AppNotifications.h"
 #include "support/FakeImageGenerator.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/BundleInfo.h"

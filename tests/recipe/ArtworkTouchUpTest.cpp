@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "foundation/ObjectBounds.h"
 #include "recipe/ThemeArtwork.h"
 #include "recipe/TouchUp.h"

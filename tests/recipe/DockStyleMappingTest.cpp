@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "look/DockStyle.h"
 #include "foundation/Luminance.h"
 #include "recipe/DockStyleMapping.h"

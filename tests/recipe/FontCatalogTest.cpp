@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "art/fonts/FontCatalog.h"
-#include "art/fonts/FontFamily.h"
+#include "style/FontCatalog.h"
+#include "style/FontFamily.h"
 #include "recipe/ThemeTypography.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/RecipeSanitizer.h"
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "foundation/Luminance.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/Graphemes.h"

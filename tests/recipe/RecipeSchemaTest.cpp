@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "SchemaNodes.h"
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <gtest/gtest.h>

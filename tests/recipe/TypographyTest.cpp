@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/SchemaNodes.h"
 #include "recipe/ThemeTypography.h"

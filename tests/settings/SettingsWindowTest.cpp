@@ -2,7 +2,7 @@
 #include "settings/window/SettingsView.h"
 
 #include "settings/PermissionsModel.h"
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "look/ShowcaseSettings.h"
 #include "dock/DockTestFakes.h"
 #include "dock/view/DockAccessibilityGuide.h"

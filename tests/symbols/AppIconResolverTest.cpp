@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppIconResolver.h"
 
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "art/pixels/PngData.h"
 #include "look/DesktopStyle.h"
 #include "symbols/MinimizedPlaceholder.h"

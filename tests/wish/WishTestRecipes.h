@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "recipe/RecipeSanitizer.h"
 #include "recipe/ThemeChange.h"
 #include "recipe/ThemeRecipe.h"

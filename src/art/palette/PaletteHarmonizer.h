@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/palette/ArtAnalysis.h"
+#include "recipe/ArtAnalysis.h"
 #include "style/ThemeColor.h"
 #include "recipe/ThemeRecipe.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/palette/ArtAnalysis.h"
+#include "recipe/ArtAnalysis.h"
 #include "art/pipeline/ArtStats.h"
 #include "art/pixels/IconSheetSlicer.h"
 #include "style/IconCategory.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockBadgeView.h"
 
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 #include "dock/view/ShadowedDrawing.h"
 #include "foundation/Graphemes.h"
 

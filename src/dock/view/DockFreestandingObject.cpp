@@ -2,7 +2,7 @@
 #include "dock/view/DockFreestandingObject.h"
 
 #include "art/pixels/GaussianBlur.h"
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "art/pixels/ObjectRaster.h"
 #include "look/DesktopStyle.h"
 #include "dock/shelf/DockLightProviding.h"

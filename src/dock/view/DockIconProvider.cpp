@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockIconProvider.h"
 
-#include "art/pixels/MeasuredBounds.h"
+#include "foundation/MeasuredBounds.h"
 #include "look/DesktopStyle.h"
 #include "dock/model/DockContents.h"
 #include "symbols/TrashObjects.h"

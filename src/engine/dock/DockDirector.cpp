@@ -2,7 +2,7 @@
 #include "engine/dock/DockDirector.h"
 
 #include "ai/PromptFraming.h"
-#include "ai/ToolInputDecoding.h"
+#include "style/ToolInputDecoding.h"
 #include "engine/dock/DockDirectionError.h"
 #include "foundation/Logging.h"
 

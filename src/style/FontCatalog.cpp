@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/fonts/FontCatalog.h"
+#include "style/FontCatalog.h"
 
 #include <QFontDatabase>
 #include <QRegularExpression>

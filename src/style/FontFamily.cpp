@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/fonts/FontFamily.h"
+#include "style/FontFamily.h"
 
 #include <QHashFunctions>
 

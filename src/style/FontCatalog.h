@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/fonts/FontFamily.h"
+#include "style/FontFamily.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/palette/ArtAnalysis.h"
+#include "recipe/ArtAnalysis.h"
 
 #include "style/RecipeCoding.h"
 
@@ -26,13 +26,13 @@ constexpr std::array kBackdrops{
 
 const QString kSwatches = QStringLiteral("swatches");
 const QString kColor = QStringLiteral("color");
-const QString kWeight = QStringLiteral("weight");
+const QString kSwatchWeight = QStringLiteral("weight");
 
 } // namespace
 
 QJsonObject ArtAnalysis::Swatch::toJson() const
 {
-    return QJsonObject{{kColor, color.toJson()}, {kWeight, weight}};
+    return QJsonObject{{kColor, color.toJson()}, {kSwatchWeight, weight}};
 }
 
 ArtAnalysis::Swatch ArtAnalysis::Swatch::fromJson(const QJsonValue &json, const QString &path)
@@ -41,7 +41,7 @@ ArtAnalysis::Swatch ArtAnalysis::Swatch::fromJson(const QJsonValue &json, const 
     Swatch swatch;
     swatch.color = ThemeColor::fromJson(RecipeJson::required(object, kColor, path),
                                         RecipeJson::joined(path, kColor));
-    swatch.weight = RecipeJson::numberAt(object, kWeight, path);
+    swatch.weight = RecipeJson::numberAt(object, kSwatchWeight, path);
     return swatch;
 }
 
