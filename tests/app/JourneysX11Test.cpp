@@ -1429,8 +1429,13 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
 
     // So does one GIO's metadata marks trusted, where the metadata service answers.
     if (bellMarked) {
-        const std::optional<QPoint> bell = nameSaying(names, QStringLiteral("Glocke"));
-        ASSERT_TRUE(bell) << qPrintable(namesRead(names));
+        // Read again until read right: text recognition may misread a name once.
+        std::optional<QPoint> bell;
+        ASSERT_TRUE(within(stepTimeoutMs, [&] {
+            names = desktopNames();
+            bell = nameSaying(names, QStringLiteral("Glocke"));
+            return bell.has_value();
+        })) << qPrintable(namesRead(names));
         doubleClick(*bell);
         EXPECT_TRUE(within(stepTimeoutMs, [&] { return launcherRuns(QStringLiteral("bell")) > 0; }))
             << "the launcher marked trusted in the metadata did not run";
