@@ -211,9 +211,10 @@ TEST_F(DesktopArrangementTest, PlacementFindsRenamedFilesAndRepacksForAnotherGri
     EXPECT_EQ(same.slots.value(QStringLiteral("Report final.pdf")), (GridSlot{1, 3}));
     EXPECT_EQ(same.slots.value(QStringLiteral("c.txt")), (GridSlot{0, 4}));
 
-    // Another cell width: packed in (column, row, name) order from the first cell, new items
-    // after them.
-    const GridAssignment wider = arrangement.placement(now, arrangementTestGrid(120));
+    // Read back at the next start on another cell width: packed in (column, row, name) order
+    // from the first cell, new items after them.
+    const DesktopArrangement nextStart{DesktopLayoutPersistence(layoutPath())};
+    const GridAssignment wider = nextStart.placement(now, arrangementTestGrid(120));
     EXPECT_EQ(wider.slots.value(QStringLiteral("c.txt")), (GridSlot{0, 0}));
     EXPECT_EQ(wider.slots.value(QStringLiteral("Report final.pdf")), (GridSlot{0, 1}));
     EXPECT_EQ(wider.slots.value(QStringLiteral("b.txt")), (GridSlot{0, 2}));
@@ -231,6 +232,51 @@ TEST_F(DesktopArrangementTest, WithoutAFileItemsFillTheFirstColumnAndNothingIsWr
     EXPECT_EQ(placed.slots.value(QStringLiteral("b")), (GridSlot{0, 1}));
     EXPECT_EQ(placed.slots.value(QStringLiteral("c")), (GridSlot{0, 2}));
     EXPECT_FALSE(QFile::exists(layoutPath()));
+}
+
+TEST_F(DesktopArrangementTest, IconsKeepThePlacesShownWhileTheyStillFit)
+{
+    DesktopArrangement arrangement{DesktopLayoutPersistence(layoutPath())};
+    const QList<DesktopItem> items = itemsNamed({"a", "b", "c", "d"});
+    const auto rows = [](qint64 count, double cellWidth = 100) {
+        DesktopGridLayout grid = arrangementTestGrid(cellWidth);
+        grid.contentRect.setHeight(double(count) * 110 - 10);
+        return grid;
+    };
+    // Three rows (the Dock takes the rest): d starts the second column.
+    const GridAssignment first = arrangement.placement(items, rows(3));
+    EXPECT_EQ(first.slots.value(QStringLiteral("d")), (GridSlot{1, 0}));
+    arrangement.setShownSlots(first.slots);
+
+    // Room for ten rows (the Dock went), another cell width (another world), and back: every
+    // icon stays where it was shown.
+    for (const DesktopGridLayout &grid : {rows(10), rows(10, 120), rows(3)})
+        EXPECT_EQ(arrangement.placement(items, grid).slots, first.slots);
+
+    // Two rows: only c no longer fits, and takes the first free cell; a new item comes after.
+    const QList<DesktopItem> more = itemsNamed({"0 new"}) + items; // sorted by name
+    const GridAssignment fewer = arrangement.placement(more, rows(2));
+    EXPECT_EQ(fewer.slots.value(QStringLiteral("a")), (GridSlot{0, 0}));
+    EXPECT_EQ(fewer.slots.value(QStringLiteral("b")), (GridSlot{0, 1}));
+    EXPECT_EQ(fewer.slots.value(QStringLiteral("d")), (GridSlot{1, 0}));
+    EXPECT_EQ(fewer.slots.value(QStringLiteral("0 new")), (GridSlot{1, 1}));
+    EXPECT_EQ(fewer.slots.value(QStringLiteral("c")), (GridSlot{2, 0}));
+
+    // A saved arrangement stands over the places shown, and is where the icons then are, on
+    // another grid too; a later run starts from it alone.
+    arrangement.store({{QStringLiteral("a"), {2, 2}}, {QStringLiteral("b"), {0, 0}}}, items,
+                      rows(3));
+    const GridAssignment stored = arrangement.placement(items, rows(10, 120));
+    EXPECT_EQ(stored.slots.value(QStringLiteral("a")), (GridSlot{2, 2}));
+    EXPECT_EQ(stored.slots.value(QStringLiteral("b")), (GridSlot{0, 0}));
+    EXPECT_EQ(stored.slots.value(QStringLiteral("c")), (GridSlot{0, 1}));
+    EXPECT_FALSE(QJsonDocument::fromJson([&] {
+                     QFile file(layoutPath());
+                     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                 }())
+                     .toJson()
+                     .contains("\"c\""))
+        << "places shown were written";
 }
 
 TEST_F(DesktopArrangementTest, CleanUpPacksIconsInTheOrderTheyStood)

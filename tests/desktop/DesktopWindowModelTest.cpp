@@ -38,6 +38,12 @@ protected:
         return *m_model;
     }
 
+    /// How far the standard style's names reach below their cells.
+    static double namesOverhang(const DesktopStyle &style = DesktopStyle::standard())
+    {
+        return std::ceil(DesktopWindowModel::iconReach(style)) - style.cellSize.height();
+    }
+
     static DesktopWidget clockWidget()
     {
         DesktopWidget widget;
@@ -59,11 +65,12 @@ protected:
 TEST_F(DesktopWindowModelTest, LaysTheStandardStyleOutOnAPlainDisplay)
 {
     const DesktopSceneLayout layout = model().sceneLayout(DesktopStyle::standard());
-    EXPECT_EQ(layout.grid.contentRect, QRectF(12, 12, 1412, 876));
+    EXPECT_EQ(layout.grid.contentRect,
+              QRectF(12, 12, 1412, std::min(876.0, 900 - 12 - namesOverhang())));
     ASSERT_TRUE(layout.pillFrame);
     EXPECT_EQ(*layout.pillFrame, QRectF(558, 832, 320, 56));
     EXPECT_EQ(layout.grid.reservedRects, QList<QRectF>{*layout.pillFrame});
-    EXPECT_EQ(layout.placement.bounds, layout.grid.contentRect);
+    EXPECT_EQ(layout.placement.bounds, QRectF(12, 12, 1412, 876));
     EXPECT_EQ(layout.display, QStringLiteral("7")); // no real screen: the number
     EXPECT_FALSE(layout.iconColumn);                // no items
     EXPECT_TRUE(layout.widgetFrames.isEmpty());
@@ -80,12 +87,39 @@ TEST_F(DesktopWindowModelTest, KeepsClearOfTheDockAndThePanels)
     ScreenGeometry geometry{kModelDisplay, QRectF(100, 0, 1440, 900), QRectF(100, 30, 1440, 870)};
     DesktopWindowModel withPanel(geometry, true, false, 0, context);
     const DesktopSceneLayout layout = withPanel.sceneLayout(DesktopStyle::standard());
-    EXPECT_EQ(layout.grid.contentRect, QRectF(12, 42, 1412, 900 - 30 - 80 - 24));
+    EXPECT_EQ(
+        layout.grid.contentRect,
+        QRectF(12, 42, 1412, std::min(900.0 - 30 - 80 - 24, 900 - 80 - 42 - namesOverhang())));
 
     const LivingLayout living = withPanel.livingLayout(DesktopStyle::standard());
     EXPECT_EQ(living.size, QSizeF(1440, 900));
     EXPECT_EQ(living.edges, (EdgeInsets{30, 0, 80, 0}));
     EXPECT_EQ(living.rects, QList<QRectF>{*layout.pillFrame});
+}
+
+TEST_F(DesktopWindowModelTest, EveryNameOfTheLastRowStaysAboveTheDock)
+{
+    // Icons as large as their cells with names floating below them: each name hangs under its
+    // cell, and the last row's must still end above the Dock, as at the screen's edge without it.
+    DesktopStyle style = DesktopStyle::standard();
+    style.iconSize = 128;
+    style.cellSize = QSizeF(128, 128);
+    style.labelFloats = true;
+    store.setItemCount(12);
+    for (const double dockInset : {0.0, 96.0}) {
+        dock.setInsets(EdgeInsets{0, 0, dockInset, 0}, kModelDisplay);
+        const DesktopGridLayout grid = model().sceneLayout(style).grid;
+        ASSERT_GT(grid.rowCount(), 2);
+        const double bottom = 900 - dockInset;
+        for (const GridSlot &slot : grid.freeSlots()) {
+            EXPECT_LE(grid.frame(slot).top() + DesktopWindowModel::iconReach(style), bottom)
+                << "row " << slot.row << " with a Dock of " << dockInset;
+        }
+        // The rows still fill the room there is: the last one leaves no second row's worth.
+        const QRectF last = grid.frame(GridSlot{0, grid.rowCount() - 1});
+        EXPECT_GT(last.top() + DesktopWindowModel::iconReach(style) + 2 * style.cellSize.height(),
+                  bottom);
+    }
 }
 
 TEST_F(DesktopWindowModelTest, PutsWidgetsOnTheSideAwayFromTheIcons)

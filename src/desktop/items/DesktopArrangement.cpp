@@ -28,12 +28,14 @@ GridAssignment DesktopArrangement::placement(const QList<DesktopItem> &items,
     names.reserve(items.size());
     for (const DesktopItem &item : items)
         names.append(item.name);
-    return grid.place(names, DesktopLayoutSnapshot::resolvedSlots(m_layout, items, grid));
+    return grid.place(names, DesktopLayoutSnapshot::resolvedSlots(m_layout, items, grid, m_shown));
 }
 
 void DesktopArrangement::store(const DesktopLayoutSnapshot::SlotMap &slots,
                                const QList<DesktopItem> &items, const DesktopGridLayout &grid)
 {
+    // What is stored is where the icons now stand, also when the change is shown later.
+    m_shown = slots;
     setLayout(
         DesktopLayoutSnapshot{grid.signature(), DesktopLayoutSnapshot::makeEntries(slots, items)});
     // Written every time: the file then always holds what is on screen, even after an earlier

@@ -27,8 +27,15 @@ public:
     const DesktopLayoutSnapshot &layout() const { return m_layout; }
     void setLayout(DesktopLayoutSnapshot layout);
 
-    /// Where every item stands on `grid`: its saved slot when it still fits, else a free slot.
+    /// Where every item stands on `grid`: its saved slot when it still fits, else the place it
+    /// was last shown at when that still fits, else a free slot.
     GridAssignment placement(const QList<DesktopItem> &items, const DesktopGridLayout &grid) const;
+    /// The places the items were last shown at (by name), which they keep on another grid while
+    /// those still fit. Kept for this run only: the saved layout holds what the user arranged.
+    const DesktopLayoutSnapshot::SlotMap &shownSlots() const { return m_shown; }
+    /// Notes where the icons now stand (an assignment's `slots`); items left out lose their
+    /// place. Nothing is written.
+    void setShownSlots(DesktopLayoutSnapshot::SlotMap slots) { m_shown = std::move(slots); }
     /// Makes `slots` (made on `grid`) the layout and writes it, also when unchanged. A failed
     /// write is logged; the new layout stays in memory.
     void store(const DesktopLayoutSnapshot::SlotMap &slots, const QList<DesktopItem> &items,
@@ -42,6 +49,7 @@ Q_SIGNALS:
 private:
     DesktopLayoutPersistence m_persistence;
     DesktopLayoutSnapshot m_layout;
+    DesktopLayoutSnapshot::SlotMap m_shown;
 };
 
 } // namespace brivel

@@ -115,19 +115,51 @@ DesktopLayoutSnapshot::matchedSlots(const QList<DesktopLayoutEntry> &entries,
 
 DesktopLayoutSnapshot::SlotMap
 DesktopLayoutSnapshot::resolvedSlots(const DesktopLayoutSnapshot &snapshot,
-                                     const QList<DesktopItem> &items, const DesktopGridLayout &grid)
+                                     const QList<DesktopItem> &items, const DesktopGridLayout &grid,
+                                     const SlotMap &given)
 {
     SlotMap matched = matchedSlots(snapshot.entries, items);
-    if (snapshot.signature && *snapshot.signature == grid.signature()) {
+    const bool madeForThisGrid = snapshot.signature && *snapshot.signature == grid.signature();
+    SlotMap resolved;
+    if (madeForThisGrid) {
         // Items whose cell is now covered or outside take free cells like new items.
         matched.removeIf([&grid](const auto &pair) { return !grid.isUsable(pair.value()); });
-        return matched;
+        resolved = matched;
     }
+    if (given.isEmpty() && (madeForThisGrid || matched.isEmpty()))
+        return resolved;
+    // Where an icon was shown it stays while its cell still fits: the Dock coming or going, or
+    // another world's grid, moves only the icons that no longer fit.
+    QSet<GridSlot> taken;
+    for (const GridSlot &slot : std::as_const(resolved))
+        taken.insert(slot);
+    for (const DesktopItem &item : items) {
+        const auto place = given.constFind(item.name);
+        if (place == given.cend() || resolved.contains(item.name) || taken.contains(*place)
+            || !grid.isUsable(*place))
+            continue;
+        resolved.insert(item.name, *place);
+        taken.insert(*place);
+    }
+    if (madeForThisGrid)
+        return resolved;
     // Made for another grid: the saved order survives, packed from the new grid's first cell.
     QStringList order;
-    for (const auto &pair : sortedBySlot(matched))
-        order.append(pair.first);
-    return packedIntoFreeSlots(order, grid);
+    for (const auto &pair : sortedBySlot(matched)) {
+        if (!resolved.contains(pair.first))
+            order.append(pair.first);
+    }
+    qsizetype next = 0;
+    const QList<GridSlot> free = grid.freeSlots();
+    for (const QString &name : std::as_const(order)) {
+        while (next < free.size() && taken.contains(free[next]))
+            ++next;
+        if (next == free.size())
+            break;
+        resolved.insert(name, free[next]);
+        taken.insert(free[next++]);
+    }
+    return resolved;
 }
 
 QList<DesktopLayoutEntry> DesktopLayoutSnapshot::makeEntries(const SlotMap &slots,

@@ -50,9 +50,13 @@ struct DesktopLayoutSnapshot
                                 const QList<DesktopItem> &items);
     /// The preferred slots on `grid`: the matched slots that are usable there when the layout
     /// was made for this grid's signature, else the matched items in (column, row, name) order
-    /// packed into the grid's first free slots.
+    /// packed into the grid's first free slots. `given` (by item name) holds the places the
+    /// items were last shown at: a place still usable and not taken by a saved slot stays, so an
+    /// icon moves only when its cell no longer fits; the matched items packed for another grid
+    /// then take the free slots left.
     static SlotMap resolvedSlots(const DesktopLayoutSnapshot &snapshot,
-                                 const QList<DesktopItem> &items, const DesktopGridLayout &grid);
+                                 const QList<DesktopItem> &items, const DesktopGridLayout &grid,
+                                 const SlotMap &given = {});
     /// One entry per name of `slots`, with the identity of the first item of that name, sorted
     /// by slot, then name.
     static QList<DesktopLayoutEntry> makeEntries(const SlotMap &slots,

@@ -7,6 +7,7 @@
 #include "desktop/layer/DesktopIconGridAccessible.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DesktopSelectionShape.h"
+#include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/layer/DragDiagnosticPoint.h"
 #include "folders/SceneFolderIcon.h"
 #include "folders/SceneFolderIconView.h"
@@ -87,10 +88,7 @@ QFont desktopIconLabelFont(const DesktopStyle &style)
 /// The height a frame needs for a floating label below the icon.
 double desktopIconFloatingBottom(const DesktopStyle &style)
 {
-    return 2 * style.selectionPadding + style.iconSize + style.labelSpacing
-           + std::max(1, style.labelLineLimit)
-                 * QFontMetricsF(desktopIconLabelFont(style)).lineSpacing()
-           + style.labelShadowOffset.height() + style.labelShadowRadius;
+    return DesktopWindowModel::iconReach(style);
 }
 
 QRectF desktopIconFrame(const QRectF &cell, double gap, double floatingBottom)

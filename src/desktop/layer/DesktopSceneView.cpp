@@ -274,6 +274,12 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper
         connect(context.sceneFolders, &SceneFolderCoordinator::looksChanged, &m_looksRedraw,
                 qOverload<>(&QTimer::start));
     }
+    m_placesSettle.setSingleShot(true);
+    m_placesSettle.setInterval(kPlacesSettleMs);
+    connect(&m_placesSettle, &QTimer::timeout, this, [this] {
+        if (DesktopArrangement *arrangement = m_model.context().arrangement)
+            arrangement->setShownSlots(std::exchange(m_settlingSlots, {}));
+    });
     rebuildLayers();
 }
 
@@ -355,16 +361,26 @@ void DesktopSceneView::placeIcons(bool animated)
     if (context.store && !fileManagerDraws)
         items = context.store->items();
     std::optional<DesktopLayoutSnapshot> arranged;
-    if (context.arrangement)
+    DesktopLayoutSnapshot::SlotMap shown;
+    if (context.arrangement) {
         arranged = context.arrangement->layout();
+        shown = context.arrangement->shownSlots();
+    }
     const bool framing = context.sceneFolders != nullptr;
     const QSet<QUrl> selected = context.selection ? context.selection->selectedURLs()
                                                   : QSet<QUrl>();
     // Pure work over values, once per item: thousands of items are placed on a worker.
-    auto place = [layout, items, arranged, framing, selected] {
+    auto place = [layout, items, arranged, shown, framing, selected] {
         IconPlacement placement;
-        if (arranged)
-            placement.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(*arranged, items, layout);
+        if (arranged) {
+            placement.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(*arranged, items, layout,
+                                                                         shown);
+            QStringList names;
+            names.reserve(items.size());
+            for (const DesktopItem &item : items)
+                names.append(item.name);
+            placement.shownSlots = layout.place(names, placement.pinnedSlots).slots;
+        }
         if (framing) {
             placement.drawable = DesktopIconGrid::drawableItems(
                 layout, items, placement.pinnedSlots,
@@ -388,6 +404,12 @@ void DesktopSceneView::showIcons(QList<DesktopItem> items, const DesktopGridLayo
                                  const IconPlacement &placement, bool animated)
 {
     const DesktopLayerContext &context = m_model.context();
+    // The places shown are kept for the next grid (the Dock toggled, another world) once they
+    // have stood a moment.
+    if (context.arrangement) {
+        m_settlingSlots = placement.shownSlots;
+        m_placesSettle.start();
+    }
     DesktopIconGrid::Content content;
     content.layout = layout;
     content.items = std::move(items);

@@ -92,6 +92,7 @@ private:
     struct IconPlacement
     {
         QHash<QString, GridSlot> pinnedSlots;
+        QHash<QString, GridSlot> shownSlots; // where each placed item's icon stands
         std::optional<QList<DesktopItem>> drawable;
     };
     // Lays the icons out again: a large content's placement is worked out on a worker thread
@@ -124,6 +125,11 @@ private:
     QPointer<DesktopWidgetsLayer> m_widgetsLayer;
     QPointer<LivingOfferChip> m_offerChip;
     QTimer m_looksRedraw;
+    // The places the icons stand at are kept for the next grid once they have stood this long:
+    // a start lays the icons out before the Dock takes its room, and a user never saw those.
+    static constexpr int kPlacesSettleMs = 2000;
+    QTimer m_placesSettle;
+    QHash<QString, GridSlot> m_settlingSlots;
     // What the last layout gave the scene folders: the icons that can be drawn and the pinned
     // cells, for a redraw of the looks alone.
     std::optional<QList<DesktopItem>> m_drawable;

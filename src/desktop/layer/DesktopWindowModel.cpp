@@ -7,10 +7,12 @@
 #include "widgets/DockReservation.h"
 #include "wish/WishPillSettings.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace brivel {
 
@@ -113,10 +115,25 @@ DesktopStyle DesktopWindowModel::fittedStyle(const DesktopStyle &style) const
     }
 }
 
+double DesktopWindowModel::iconReach(const DesktopStyle &style)
+{
+    QFont font = style.labelFont;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
+    return 2 * style.selectionPadding + style.iconSize + style.labelSpacing
+           + std::max(1, style.labelLineLimit) * QFontMetricsF(font).lineSpacing()
+           + style.labelShadowOffset.height() + style.labelShadowRadius;
+}
+
 DesktopGridLayout DesktopWindowModel::bareGrid(const DesktopStyle &style) const
 {
     DesktopGridLayout grid;
-    grid.contentRect = insetRect(m_geometry.usableRect(dockInsets()), style.gridMargins);
+    const QRectF usable = m_geometry.usableRect(dockInsets());
+    grid.contentRect = insetRect(usable, style.gridMargins);
+    // A name can hang below its cell (a floating one always does): the last row keeps it above
+    // the Dock, or the screen's edge, rather than under them.
+    const double overhang = std::ceil(iconReach(style)) - style.cellSize.height();
+    if (overhang > style.gridMargins.bottom)
+        grid.contentRect.setBottom(std::max(grid.contentRect.top(), usable.bottom() - overhang));
     grid.cellSize = style.cellSize;
     grid.spacing = style.gridSpacing;
     grid.alignment = style.gridAlignment;
@@ -128,7 +145,8 @@ DesktopSceneLayout DesktopWindowModel::sceneLayout(const DesktopStyle &style) co
 {
     DesktopSceneLayout layout;
     DesktopGridLayout grid = bareGrid(style);
-    const QRectF content = grid.contentRect;
+    // The pill and the widgets go down to the margin; only the icons' names need more room.
+    const QRectF content = insetRect(m_geometry.usableRect(dockInsets()), style.gridMargins);
 
     const bool pillShown = m_context.pill && m_context.pill->mode() != WishPillMode::Hidden;
     if (pillShown) {

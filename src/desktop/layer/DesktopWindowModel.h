@@ -45,6 +45,11 @@ public:
     DesktopSceneLayout sceneLayout(const DesktopStyle &style) const;
     LivingLayout livingLayout(const DesktopStyle &style) const;
 
+    /// How far below the top of its cell an icon reaches with its name, floating or below it
+    /// (the lines the style allows and the name's shadow): the grid keeps that much of its last
+    /// row above the Dock.
+    static double iconReach(const DesktopStyle &style);
+
     /// The key widget positions of `displayID` are stored under: a name-based UUID of the
     /// display's EDID manufacturer, model and serial number when Qt knows all three, else the
     /// display number in decimal.
