@@ -411,9 +411,13 @@ void appearanceChanged(ThemeController *themes, LivingLightDirector *director);
 /// the host; never fails.
 AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &themes,
                                       LivingLightDirector *director, const DesktopExtras &extras);
-/// Connects a Dock model to the appearance: its style changes re-present the world, the engine's
-/// app symbols follow "Show Brivel in Dock", the global provider answers the Dock's options (once
-/// per size settings, however many models are made), and the model's world questions read the
+/// Connects the Dock's settings to the appearance: their style changes re-present the world and
+/// the global provider answers the Dock's options (shelf material, edge, clean shelf), once per
+/// size settings. Made with the Dock's parts, before the start's first look: the Dock then
+/// draws its first frames in the material the user chose.
+void wireDockGlobals(DockSizeSettings &sizes, ThemeController &themes);
+/// Connects a Dock model to the appearance: the Dock's settings as wireDockGlobals does, the
+/// engine's app symbols follow "Show Brivel in Dock", and the model's world questions read the
 /// shown world's own layer.
 void wireDockCustomization(DockModel &model, ThemeController &themes,
                            AppSymbolCoordinator *symbols);

@@ -231,24 +231,16 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
     return settings;
 }
 
-void wireDockCustomization(DockModel &model, ThemeController &themes, AppSymbolCoordinator *symbols)
+void wireDockGlobals(DockSizeSettings &sizes, ThemeController &themes)
 {
     const QPointer<ThemeController> weakThemes = &themes;
-    DockSizeSettings *sizes = model.sizes();
-    if (sizes)
-        sizes->setOnStyleChange([weakThemes] { refreshOnSettingsChange(weakThemes); });
-
-    if (symbols) {
-        symbols->setShowsOwnApp([weakModel = QPointer(&model)] {
-            return weakModel && weakModel->sizes() && weakModel->sizes()->showsBrivel();
-        });
-    }
+    sizes.setOnStyleChange([weakThemes] { refreshOnSettingsChange(weakThemes); });
 
     AppearanceSettings *settings = themes.customization();
-    if (sizes && settings
+    if (settings
         && settings->property(dockGlobalsProperty).value<QObject *>()
-               != static_cast<QObject *>(sizes)) {
-        const QPointer<DockSizeSettings> weakSizes = sizes;
+               != static_cast<QObject *>(&sizes)) {
+        const QPointer<DockSizeSettings> weakSizes = &sizes;
         AppearanceSettings::GlobalProvider global = settings->globalProvider();
         chainSlot(global, AppearanceSettings::GlobalProvider([weakSizes](AppearanceOption option) {
                       return dockGlobalValues(weakSizes, option);
@@ -257,7 +249,20 @@ void wireDockCustomization(DockModel &model, ThemeController &themes, AppSymbolC
                       return minimizedGlobalValue(weakSizes, option);
                   }));
         settings->setGlobal(std::move(global));
-        settings->setProperty(dockGlobalsProperty, QVariant::fromValue<QObject *>(sizes));
+        settings->setProperty(dockGlobalsProperty, QVariant::fromValue<QObject *>(&sizes));
+    }
+}
+
+void wireDockCustomization(DockModel &model, ThemeController &themes, AppSymbolCoordinator *symbols)
+{
+    const QPointer<ThemeController> weakThemes = &themes;
+    if (DockSizeSettings *sizes = model.sizes())
+        wireDockGlobals(*sizes, themes);
+
+    if (symbols) {
+        symbols->setShowsOwnApp([weakModel = QPointer(&model)] {
+            return weakModel && weakModel->sizes() && weakModel->sizes()->showsBrivel();
+        });
     }
 
     // Each answers only from the shown world's own layer: the Dock applies the global choices

@@ -251,8 +251,11 @@ DockComposition::DockComposition(const Shared &shared)
     };
     d->controller = std::make_unique<BrivelDockController>(std::move(deps));
 
-    if (shared.themes)
+    if (shared.themes) {
         AppComposition::wireNewWorld(*shared.themes, *parts->guards.sizes, parts->screens);
+        // Before the start's first look is made, which the Dock's first frames are drawn in.
+        AppComposition::wireDockGlobals(*parts->guards.sizes, *shared.themes);
+    }
 }
 
 DockComposition::~DockComposition()
