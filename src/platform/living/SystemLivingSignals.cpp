@@ -7,6 +7,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QMutex>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QVariantMap>
@@ -69,8 +71,17 @@ std::optional<QVariant> livingCall(const QDBusConnection &bus, QDBusMessage mess
     message.setAutoStartService(false);
     const QDBusMessage reply = bus.call(message, QDBus::Block, kLivingCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qCDebug(lcPlatform) << "living signals:" << message.service() << message.member()
-                            << "did not answer:" << reply.errorName();
+        // Asked again at every change of the active window: a service that is not there (no
+        // portal, no power daemon) is told once, not at every reading.
+        static QMutex mutex;
+        static QSet<QString> told;
+        const QString what = message.service() + u' ' + message.member() + u' ' + reply.errorName();
+        const QMutexLocker lock(&mutex);
+        if (!told.contains(what)) {
+            told.insert(what);
+            qCDebug(lcPlatform) << "living signals:" << message.service() << message.member()
+                                << "did not answer:" << reply.errorName() << "(not told again)";
+        }
         return std::nullopt;
     }
     return livingUnwrapped(reply.arguments().constFirst());
