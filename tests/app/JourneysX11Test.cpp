@@ -2320,5 +2320,265 @@ TEST_F(JourneysX11Test, TheFirstWishsWorldLeadsMyWorldsAndItsThumbnailShowsThisC
     }
 }
 
+// Six items on the Desktop of a 1080-line screen: every name stands above the Dock, and each
+// item keeps its place when the Dock goes and comes back, when the world changes and after
+// Restore. After a restart the Dock shows the world's own look from its first frame.
+TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlaces)
+{
+    setWelcomed();
+    signIn();
+    {
+        QFile ideas(m_home.home() + QStringLiteral("/Desktop/ideas.txt"));
+        ASSERT_TRUE(ideas.open(QIODevice::WriteOnly));
+        ideas.write("A lantern by the pond.\n");
+    }
+    const auto ourDock = [&] { return viewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK"); };
+    // The commonest colour of the Dock's lowest rows: its shelf, whatever stands on it.
+    const auto shelfColour = [&](const QImage &screen) -> std::optional<QRgb> {
+        const xcb_window_t dock = ourDock();
+        if (dock == XCB_NONE)
+            return std::nullopt;
+        const QRect frame = m_x11.rootGeometry(dock) & screen.rect();
+        QHash<QRgb, int> counts;
+        for (int y = frame.bottom() - frame.height() / 8; y <= frame.bottom(); y += 2) {
+            for (int x = frame.left(); x <= frame.right(); x += 4)
+                ++counts[screen.pixel(x, y) & 0xF0F0F0];
+        }
+        if (counts.isEmpty())
+            return std::nullopt;
+        return std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                [](const auto &a, const auto &b) { return a.second < b.second; })
+            ->first;
+    };
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return ourDock() != XCB_NONE; }))
+        << qPrintable(m_app->output());
+    QTest::qWait(1500);
+    const std::optional<QRgb> defaultShelf = shelfColour(shot(QStringLiteral("default-look")));
+    ASSERT_TRUE(defaultShelf);
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
+    m_input.press(QStringLiteral("Escape")); // the wish bar steps aside
+    const auto mainAside = [&] {
+        const xcb_window_t main = waitForWindowNamed("Brivel", 5000);
+        if (main != XCB_NONE) {
+            ASSERT_TRUE(m_x11.iconify(main));
+            ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); }));
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(mainAside());
+
+    // Every icon selected shows its name (in this world names otherwise show under the pointer
+    // only). Each icon is found by its name or, where a name lies over the icon below it and
+    // does not read, by what its picture shows.
+    const QList<std::pair<QString, QStringList>> marks{
+        {QStringLiteral("Archive"), {QStringLiteral("Archive")}},
+        {QStringLiteral("budget"), {QStringLiteral("budget"), QStringLiteral("month")}},
+        {QStringLiteral("ideas"), {QStringLiteral("ideas"), QStringLiteral("by the pond")}},
+        {QStringLiteral("notes"), {QStringLiteral("notes"), QStringLiteral("Buy lantern")}},
+        {QStringLiteral("report"), {QStringLiteral("report"), QStringLiteral("PDF")}},
+        {QStringLiteral("sunset"), {QStringLiteral("sunset")}}};
+    const int scale = std::max(1, qEnvironmentVariableIntValue("BRIVEL_TEST_APP_SCALE"));
+    const int columnReach = 60 * scale;
+    QList<int> columnCentres; // of the icons first read
+    using Places = QHash<QString, QPoint>;
+    // Where each icon's mark stands; with `namesWhole`, every name must read, and each must end
+    // above the Dock's shelf.
+    const auto readPlaces = [&](const QString &step, bool namesWhole) {
+        QList<test::ScreenText::Line> lines;
+        QHash<QString, QRect> names;
+        Places places;
+        const bool found = within(stepTimeoutMs, [&] {
+            QTest::qWait(600);
+            // Dark print on light plates: the right half of the screen, then each column of
+            // icons alone, read twice as large, as small print reads better larger.
+            const QImage now = grab();
+            QList<QRect> areas{QRect(now.width() / 2, 0, now.width() / 2, now.height())};
+            for (const int x : std::as_const(columnCentres))
+                areas.append(QRect(x - 90 * scale, 0, 180 * scale, now.height()) & now.rect());
+            lines.clear();
+            names.clear();
+            places.clear();
+            for (const QRect &area : std::as_const(areas)) {
+                for (test::ScreenText::Line line : test::ScreenText::lines(now.copy(area).scaled(
+                         area.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))) {
+                    line.rect = QRect(area.topLeft() + line.rect.topLeft() / 2,
+                                      line.rect.size() / 2);
+                    lines.append(line);
+                    for (const auto &[item, words] : marks) {
+                        if (!names.contains(item)
+                            && line.text.contains(words.first(), Qt::CaseInsensitive))
+                            names.insert(item, line.rect);
+                        for (const QString &word : words) {
+                            if (!places.contains(item)
+                                && line.text.contains(word, Qt::CaseInsensitive))
+                                places.insert(item, line.rect.center());
+                        }
+                    }
+                }
+                if (names.size() == marks.size())
+                    break;
+            }
+            // Without the Dock the rows close up and a name may lie over its neighbour's
+            // picture: two may not read.
+            return namesWhole ? names.size() == marks.size() : places.size() >= marks.size() - 2;
+        });
+        const QImage screen = shot(step);
+        EXPECT_TRUE(found) << qPrintable(step)
+                           << ": not every icon shows: " << qPrintable(namesRead(lines));
+        if (const xcb_window_t dock = ourDock(); namesWhole && dock != XCB_NONE) {
+            const QRect frame = m_x11.rootGeometry(dock);
+            const std::optional<std::pair<int, int>> shelf = shelfRows(screen, frame);
+            for (auto it = names.cbegin(); it != names.cend(); ++it) {
+                EXPECT_LT(it->bottom(), shelf ? shelf->first : frame.top())
+                    << qPrintable(step) << ": " << qPrintable(it.key())
+                    << "'s name is under the Dock";
+            }
+        }
+        if (columnCentres.isEmpty()) {
+            for (const QPoint &at : std::as_const(places)) {
+                if (std::none_of(columnCentres.cbegin(), columnCentres.cend(),
+                                 [&](int x) { return std::abs(x - at.x()) < columnReach; }))
+                    columnCentres.append(at.x());
+            }
+        }
+        return places;
+    };
+    // How the icons read stand to each other: beside or above one another.
+    const auto arrangement = [&](const Places &places, const Places &alsoIn) {
+        QStringList items = places.keys();
+        items.removeIf([&](const QString &item) { return !alsoIn.contains(item); });
+        items.sort();
+        QStringList relations;
+        for (qsizetype a = 0; a < items.size(); ++a) {
+            for (qsizetype b = a + 1; b < items.size(); ++b) {
+                const QPoint first = places[items[a]], second = places[items[b]];
+                const QString relation = std::abs(first.x() - second.x()) < columnReach
+                                             ? (first.y() < second.y() ? QStringLiteral("above")
+                                                                       : QStringLiteral("below"))
+                                             : (first.x() > second.x() ? QStringLiteral("right of")
+                                                                       : QStringLiteral("left of"));
+                relations.append(items[a] + u' ' + relation + u' ' + items[b]);
+            }
+        }
+        return relations;
+    };
+    m_input.click(bareWallpaper(grab()));
+    m_input.press(QStringLiteral("ctrl+a"));
+    Places first = readPlaces(QStringLiteral("six-names"), true);
+    const auto expectSamePlaces = [&](const QString &step, bool namesWhole) {
+        const Places now = readPlaces(step, namesWhole);
+        EXPECT_EQ(arrangement(now, first).join(QStringLiteral(", ")),
+                  arrangement(first, now).join(QStringLiteral(", ")))
+            << qPrintable(step) << ": the icons moved";
+    };
+
+    // The Dock off and on again, from the tray: every icon stays where it stood.
+    for (const bool on : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Use Brivel Dock")));
+        // Turned on, the Dock asks first.
+        xcb_window_t question = XCB_NONE;
+        if (on && within(4000, [&] {
+                return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+            })) {
+            QTest::qWait(500);
+            const QRect frame = m_x11.rootGeometry(question);
+            const std::optional<QRect> button = test::ScreenText::find(
+                shot(QStringLiteral("dock-question")).copy(frame),
+                QStringLiteral("Use Brivel Dock"));
+            ASSERT_TRUE(button) << "the Dock's question has no \"Use Brivel Dock\"";
+            m_input.click(frame.topLeft() + button->center());
+        }
+        EXPECT_TRUE(within(stepTimeoutMs, [&] { return (ourDock() != XCB_NONE) == on; }));
+        QTest::qWait(1500); // the icons glide
+        expectSamePlaces(on ? QStringLiteral("dock-on") : QStringLiteral("dock-off"), on);
+    }
+
+    // Another world, wished for from the wish bar: the icons stay.
+    ASSERT_NO_FATAL_FAILURE(makeWish(QStringLiteral("darker")));
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] {
+        return currentTimeOfDay() == FakeBrivelServices::darkerTime;
+    })) << "the wish did not become the current look";
+    m_input.press(QStringLiteral("Escape"));
+    QTest::qWait(2000);
+    ASSERT_NO_FATAL_FAILURE(mainAside());
+    m_input.click(bareWallpaper(grab()));
+    m_input.press(QStringLiteral("ctrl+a"));
+    expectSamePlaces(QStringLiteral("another-world"), true);
+
+    // Started again over the painted world: from the Dock's first frame on, its shelf is never
+    // the default look's.
+    const std::optional<QRgb> worldShelf = shelfColour(grab());
+    ASSERT_TRUE(worldShelf);
+    m_app->terminate();
+    ASSERT_TRUE(m_app->waitForExit(stepTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    QList<QRgb> frames;
+    QElapsedTimer sampling;
+    sampling.start();
+    while (sampling.elapsed() < stepTimeoutMs && (frames.isEmpty() || frames.size() < 40)) {
+        if (const std::optional<QRgb> shelf = shelfColour(grab()))
+            frames.append(*shelf);
+        QTest::qWait(25);
+    }
+    ASSERT_FALSE(frames.isEmpty()) << "the Dock did not show after the restart";
+    QStringList seen;
+    for (const QRgb frame : std::as_const(frames))
+        seen.append(QColor(frame).name());
+    // Before the Dock has drawn, its window shows what lies behind it (without a compositor,
+    // for a moment, the server's dark fill); it then fades or fills in to the world's shelf.
+    // Every frame is one of those or a blend of them, never another look.
+    const auto near = [](QRgb a, QRgb b, int tolerance) {
+        return FakeBrivelServices::closeTo(QColor(a), QColor(b), tolerance);
+    };
+    const auto between = [](QRgb frame, QRgb from, QRgb to) {
+        const auto within = [](int value, int a, int b) {
+            return value >= std::min(a, b) - 16 && value <= std::max(a, b) + 16;
+        };
+        return within(qRed(frame), qRed(from), qRed(to))
+               && within(qGreen(frame), qGreen(from), qGreen(to))
+               && within(qBlue(frame), qBlue(from), qBlue(to));
+    };
+    const bool onlyTheWorld = std::all_of(frames.cbegin(), frames.cend(), [&](QRgb frame) {
+        return between(frame, frames.first(), *worldShelf)
+               || between(frame, qRgb(0, 0, 0), *worldShelf);
+    });
+    EXPECT_TRUE(onlyTheWorld
+                && std::none_of(frames.cbegin(), frames.cend(),
+                                [&](QRgb frame) { return near(frame, *defaultShelf, 12); }))
+        << "the Dock showed another look than the world's ("
+        << qPrintable(QColor(*worldShelf).name()) << ") after the restart; the default look's is "
+        << qPrintable(QColor(*defaultShelf).name()) << "; frames: " << qPrintable(seen.join(u' '));
+    std::cout << "Dock frames after the restart: " << qPrintable(seen.join(u' ')) << "; default "
+              << qPrintable(QColor(*defaultShelf).name()) << ", world "
+              << qPrintable(QColor(*worldShelf).name()) << std::endl;
+    QTest::qWait(3000);
+    ASSERT_NO_FATAL_FAILURE(mainAside());
+    // A new run lays the icons out afresh (the places shown are not saved), every name again
+    // above the Dock; from there on they stay.
+    m_input.click(bareWallpaper(grab()));
+    m_input.press(QStringLiteral("ctrl+a"));
+    first = readPlaces(QStringLiteral("restarted"), true);
+
+    // Restore, then the desktop shown again: the icons stand where they stood.
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Restore")));
+    xcb_window_t question = XCB_NONE;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+    })) << "Restore asked nothing";
+    QTest::qWait(500);
+    m_input.press(QStringLiteral("Tab"));
+    m_input.press(QStringLiteral("space"));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return m_app->output().contains(QStringLiteral("Restored this computer"));
+    })) << "Restore did not run";
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Show Brivel Desktop")));
+    QTest::qWait(2000);
+    m_input.click(bareWallpaper(grab()));
+    m_input.press(QStringLiteral("ctrl+a"));
+    expectSamePlaces(QStringLiteral("restored"), false);
+}
+
 } // namespace
 } // namespace brivel
