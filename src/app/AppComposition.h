@@ -47,7 +47,7 @@ class DesktopLayerController;
 class DesktopRevealController;
 class DesktopShortcuts;
 class DesktopSelection;
-class DisplayCoordinator;
+class DesktopDisplays;
 class DockAccessibilityGuide;
 class DockLightPainter;
 class DockModel;
@@ -68,7 +68,7 @@ class LibraryVersionsShowing;
 class LibraryWindowShowing;
 class LaunchSetup;
 class LivingLightCoordinator;
-class LivingLightDirector;
+class LivingLightSequencer;
 class LivingLightSettings;
 class LivingProgressPanel;
 class LivingWorldsController;
@@ -403,14 +403,14 @@ std::optional<DockAppIconStyle> itemAppIconStyle(const ThemeController *themes,
 /// awaited). Does nothing without the engine.
 void refreshOnSettingsChange(ThemeController *themes);
 /// A change of the appearance overrides: the same refresh, then the light loop is updated.
-void appearanceChanged(ThemeController *themes, LivingLightDirector *director);
+void appearanceChanged(ThemeController *themes, LivingLightSequencer *director);
 
 /// The appearance settings over "appearance.json" with their global provider, the weather
 /// choice, and the hooks: the engine (and its scene folders) read the settings, the light
 /// director asks them for the world's override, and every change re-presents the world. Owned by
 /// the host; never fails.
 AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &themes,
-                                      LivingLightDirector *director, const DesktopExtras &extras);
+                                      LivingLightSequencer *director, const DesktopExtras &extras);
 /// Connects the Dock's settings to the appearance: their style changes re-present the world and
 /// the global provider answers the Dock's options (shelf material, edge, clean shelf), once per
 /// size settings. Made with the Dock's parts, before the start's first look: the Dock then
@@ -443,8 +443,8 @@ struct DesktopLayerParts
     AppIconResolver *appIcons = nullptr;
     WishPillSettings *pill = nullptr;
     WidgetController *widgets = nullptr;
-    LivingWorldsController *living = nullptr;   // optional
-    LivingLightDirector *livingLight = nullptr; // optional
+    LivingWorldsController *living = nullptr;    // optional
+    LivingLightSequencer *livingLight = nullptr; // optional
     /// The file manager's desktop controller: the takeover's, whose hidden-state action keeps the
     /// restore agent current.
     FileManagerDesktopController *fileManager = nullptr;
@@ -474,7 +474,7 @@ struct DesktopLayer
     DesktopIconProvider *icons = nullptr;
     ShownIcons *shownIcons = nullptr;
     DesktopItemActions *actions = nullptr;
-    DisplayCoordinator *coordinator = nullptr;
+    DesktopDisplays *coordinator = nullptr;
     DesktopRevealController *reveal = nullptr;
     FileManagerIconsPolicy *fileManagerIcons = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "folders/SceneFolderSettings.h"
 #include "foundation/ChainedSlot.h"
 #include "foundation/Logging.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingLightSettings.h"
 #include "style/RecipeCoding.h"
 #include "look/AppearanceSettings.h"
@@ -186,7 +186,7 @@ void refreshOnSettingsChange(ThemeController *themes)
     themes->reapplyCurrentLook();
 }
 
-void appearanceChanged(ThemeController *themes, LivingLightDirector *director)
+void appearanceChanged(ThemeController *themes, LivingLightSequencer *director)
 {
     refreshOnSettingsChange(themes);
     if (director)
@@ -194,7 +194,7 @@ void appearanceChanged(ThemeController *themes, LivingLightDirector *director)
 }
 
 AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &themes,
-                                      LivingLightDirector *director, const DesktopExtras &extras)
+                                      LivingLightSequencer *director, const DesktopExtras &extras)
 {
     auto *settings = new AppearanceSettings(AppearanceSettings::defaultFilePath(), {}, &host);
     auto *weather = new WeatherEffectSettings(host.defaults(), &host);

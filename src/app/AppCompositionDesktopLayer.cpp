@@ -20,7 +20,7 @@
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "desktop/layer/DesktopRevealController.h"
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 #include "desktop/layer/ShowDesktopPreference.h"
 #include "desktop/layer/ShownIcons.h"
 #include "desktop/widgets/WidgetController.h"
@@ -241,7 +241,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     ScreenSource *screens = parts.screens;
     if (!screens)
         screens = new SystemScreenSource(&host);
-    layer.coordinator = new DisplayCoordinator(*screens, context, &host);
+    layer.coordinator = new DesktopDisplays(*screens, context, &host);
 
     FileManagerDesktopController *fileManager = parts.fileManager;
     layer.controller = new DesktopLayerController(*layer.coordinator, layer.store, fileManager,

@@ -16,7 +16,7 @@
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/layer/DesktopLayerController.h"
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGallery.h"
 #include "widgets/DockReservation.h"
@@ -39,7 +39,7 @@
 #include "library/window/LibraryWindowController.h"
 #include "living/LivingCardToggle.h"
 #include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "dock/shelf/DockLightCoordinator.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/home/HomeView.h"
@@ -114,7 +114,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(host, core);
     LivingLightCoordinator *livingLight = AppComposition::makeLivingLight(host, themes,
                                                                           *wishes.living);
-    LivingLightDirector *director = livingLight ? &livingLight->director() : nullptr;
+    LivingLightSequencer *director = livingLight ? &livingLight->director() : nullptr;
     AppComposition::makeCustomization(host, themes, director, core.extras);
     env.themeController = &themes;
     env.areas = &host.areas();

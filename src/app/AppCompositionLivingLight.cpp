@@ -4,7 +4,7 @@
 #include "app/CompositionHost.h"
 #include "engine/theme/ThemeController.h"
 #include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingLightStore.h"
 #include "living/LivingPlayPolicy.h"
@@ -20,7 +20,7 @@ LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &
                                         LivingWorldsController &living)
 {
     auto *settings = new LivingLightSettings(host.defaults(), &host);
-    auto *director = new LivingLightDirector(*settings, host.sleeper(), &host);
+    auto *director = new LivingLightSequencer(*settings, host.sleeper(), &host);
 
     // Lights move exactly when living wallpapers may play.
     const QPointer<LivingWorldsController> weakLiving = &living;
@@ -45,7 +45,7 @@ LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &
         QObject::connect(power, &LivingPowerMonitor::stateChanged, director, updateLoop);
     if (LivingWorldSettings *livingSettings = living.parts().settings)
         QObject::connect(livingSettings, &LivingWorldSettings::changed, director, updateLoop);
-    QObject::connect(&living, &QObject::destroyed, director, &LivingLightDirector::updateLoop);
+    QObject::connect(&living, &QObject::destroyed, director, &LivingLightSequencer::updateLoop);
 
     auto *coordinator = new LivingLightCoordinator(*director, LivingLightStore(), {}, &host);
     host.areas().livingLight = coordinator;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingLightCoordinator.h"
 
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,7 +24,7 @@ QSizeF primaryScreenSize()
 
 } // namespace
 
-LivingLightCoordinator::LivingLightCoordinator(LivingLightDirector &director,
+LivingLightCoordinator::LivingLightCoordinator(LivingLightSequencer &director,
                                                LivingLightStore store,
                                                std::function<QSizeF()> screenSize, QObject *parent)
     : QObject(parent)

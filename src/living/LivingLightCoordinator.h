@@ -13,7 +13,7 @@
 
 namespace brivel {
 
-class LivingLightDirector;
+class LivingLightSequencer;
 
 /// Living light over the desktop: follows the world shown, keeps its glows in the store and
 /// hands them to the director. Points are in the primary display's background view (top-left
@@ -24,10 +24,10 @@ class LivingLightCoordinator final : public QObject
     Q_OBJECT
 public:
     /// `screenSize` gives W × H; the primary screen's size when empty.
-    LivingLightCoordinator(LivingLightDirector &director, LivingLightStore store,
+    LivingLightCoordinator(LivingLightSequencer &director, LivingLightStore store,
                            std::function<QSizeF()> screenSize = {}, QObject *parent = nullptr);
 
-    LivingLightDirector &director() const { return *m_director; }
+    LivingLightSequencer &director() const { return *m_director; }
     const LivingLightStore &store() const { return m_store; }
     /// W × H, the size of the display whose points the glows are given in; empty without one.
     QSizeF screenSize() const { return m_screenSize(); }
@@ -49,7 +49,7 @@ private:
     std::optional<qsizetype> indexOfGlowAt(const QPointF &point) const;
     bool saveAndUpdate(const QList<LivingLightGlow> &glows);
 
-    LivingLightDirector *m_director;
+    LivingLightSequencer *m_director;
     LivingLightStore m_store;
     std::function<QSizeF()> m_screenSize;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingLightWallpaperLayer.h"
 
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "foundation/SplitMix64.h"
 
 #include <QPainter>
@@ -92,7 +92,7 @@ double swell(double progress)
 
 } // namespace
 
-LivingLightWallpaperLayer::LivingLightWallpaperLayer(LivingLightDirector *director,
+LivingLightWallpaperLayer::LivingLightWallpaperLayer(LivingLightSequencer *director,
                                                      const QSize &size, const ThemeColor &highlight,
                                                      QWidget *parent)
     : QWidget(parent)
@@ -108,7 +108,7 @@ LivingLightWallpaperLayer::LivingLightWallpaperLayer(LivingLightDirector *direct
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     if (director)
-        connect(director, &LivingLightDirector::activeGlowChanged, this,
+        connect(director, &LivingLightSequencer::activeGlowChanged, this,
                 &LivingLightWallpaperLayer::onActiveGlowChanged);
     onActiveGlowChanged();
 }

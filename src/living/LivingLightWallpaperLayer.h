@@ -13,7 +13,7 @@ class QPainter;
 
 namespace brivel {
 
-class LivingLightDirector;
+class LivingLightSequencer;
 
 /// The living-light effects over the wallpaper of one display of `size`: only the director's
 /// active glow, a radial glow in `highlight` at (x·w, y·h) whose radius is the glow's radius × w
@@ -24,7 +24,7 @@ class LivingLightWallpaperLayer final : public QWidget
 {
     Q_OBJECT
 public:
-    LivingLightWallpaperLayer(LivingLightDirector *director, const QSize &size,
+    LivingLightWallpaperLayer(LivingLightSequencer *director, const QSize &size,
                               const ThemeColor &highlight, QWidget *parent = nullptr);
 
     const ThemeColor &highlight() const { return m_highlight; }
@@ -43,7 +43,7 @@ protected:
 private:
     void onActiveGlowChanged();
 
-    QPointer<LivingLightDirector> m_director;
+    QPointer<LivingLightSequencer> m_director;
     ThemeColor m_highlight;
     QTimer m_timer;
     QElapsedTimer m_clock;

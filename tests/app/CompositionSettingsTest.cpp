@@ -16,7 +16,7 @@
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingWorldsController.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
@@ -277,7 +277,7 @@ TEST_F(AppearanceTest, GlobalValuesComeFromTheSettingsObjectsThatHoldThem)
 
 TEST_F(AppearanceTest, LivingLightOverridesComeOnlyFromTheWorldsOwnLayer)
 {
-    const LivingLightDirector &director = m_lights->director();
+    const LivingLightSequencer &director = m_lights->director();
     ASSERT_TRUE(director.worldOverride);
     EXPECT_EQ(director.worldOverride(m_world), LivingLightOverride{});
 
@@ -300,7 +300,7 @@ TEST_F(AppearanceTest, LivingLightOverridesComeOnlyFromTheWorldsOwnLayer)
 
 TEST_F(AppearanceTest, AChangeRunsTheLightLoopAndPresentsTheWorldAgain)
 {
-    LivingLightDirector &director = m_lights->director();
+    LivingLightSequencer &director = m_lights->director();
     m_sleeper->setHolding(true);
     director.setWorldID(m_world);
     director.setGlows({LivingLightGlow{LivingLightEffect::Flicker, 0.5, 0.5, 0.1}});

@@ -41,7 +41,7 @@
 #include "library/LibraryUI.h"
 #include "living/MotionDirector.h"
 #include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldStore.h"
 #include "living/LivingWorldsController.h"
@@ -610,7 +610,7 @@ TEST_F(CompositionTest, LivingLightsMoveOnlyWhenWallpapersMayPlay)
     const AppComposition::WishSessionParts wish = AppComposition::makeWishSession(host(), core);
     LivingLightCoordinator *lights = AppComposition::makeLivingLight(host(), *core.themes,
                                                                      *wish.living);
-    LivingLightDirector &director = lights->director();
+    LivingLightSequencer &director = lights->director();
     EXPECT_TRUE(director.allowsMotion());
 
     // Each world the engine shows reaches the lights.

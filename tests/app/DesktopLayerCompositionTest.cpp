@@ -5,7 +5,7 @@
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopLayerContext.h"
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 #include "desktop/layer/ShowDesktopPreference.h"
 #include "folders/FileManagerFolderIconLedger.h"
 #include "foundation/AppFolders.h"

@@ -134,7 +134,7 @@ protected:
     AppComposition::Core m_core;
     /// Handed to the layer when set before makeLayer.
     LivingWorldsController *m_living = nullptr;
-    LivingLightDirector *m_livingLight = nullptr;
+    LivingLightSequencer *m_livingLight = nullptr;
 };
 
 } // namespace brivel

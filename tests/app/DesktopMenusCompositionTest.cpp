@@ -14,7 +14,7 @@
 #include "look/SceneVignetteSet.h"
 #include "library/LibraryPresenting.h"
 #include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingManifest.h"
 #include "living/LivingQuote.h"
 #include "living/LivingUnavailable.h"

@@ -22,7 +22,7 @@
 #include "living/LivingShimmer.h"
 #include "living/LivingWallpaperLayer.h"
 #include "living/AmbientEffectView.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingLightWallpaperLayer.h"
 #include "living/LivingOfferChip.h"
@@ -199,7 +199,7 @@ TEST_F(DesktopSceneTest, TheLightLayerLiesOverTheAmbientEffectOnlyOverAWorldsArt
     const QTemporaryDir home;
     Preferences defaults(home.filePath(QStringLiteral("defaults.json")));
     LivingLightSettings settings(defaults);
-    LivingLightDirector director(settings, sleeper);
+    LivingLightSequencer director(settings, sleeper);
     context.livingLight = &director;
 
     auto plain = makeModel(true);

@@ -9,7 +9,7 @@
 #include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindow.h"
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "support/FakePrompter.h"
@@ -85,14 +85,14 @@ protected:
                                 {},
                                 {}}};
     FakeScreenSource screens;
-    DisplayCoordinator coordinator{screens, [this] {
-                                       DesktopLayerContext context;
-                                       context.appearance = &appearance;
-                                       context.store = store.get();
-                                       context.selection = &selection;
-                                       context.actions = &actions;
-                                       return context;
-                                   }()};
+    DesktopDisplays coordinator{screens, [this] {
+                                    DesktopLayerContext context;
+                                    context.appearance = &appearance;
+                                    context.store = store.get();
+                                    context.selection = &selection;
+                                    context.actions = &actions;
+                                    return context;
+                                }()};
     DesktopSceneView *scene = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopWindow.h"
 #include "desktop/layer/DesktopWindowModel.h"
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 #include "platform/screens/SystemScreenSource.h"
 
 #include "support/X11TestServer.h"
@@ -30,7 +30,7 @@ protected:
 TEST_F(DesktopWindowX11Test, EachScreenGetsAnUnfocusedDesktopWindowThatHidingUnmaps)
 {
     SystemScreenSource screens;
-    DisplayCoordinator coordinator(screens, DesktopLayerContext{});
+    DesktopDisplays coordinator(screens, DesktopLayerContext{});
     coordinator.observe();
     coordinator.reconcile();
     const QList<ScreenSourceScreen> all = screens.screens();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/Preferences.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingLightWallpaperLayer.h"
 
@@ -31,7 +31,7 @@ protected:
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     LivingLightSettings m_settings{m_defaults};
     test::FakeSleeper m_sleeper;
-    LivingLightDirector m_director{m_settings, m_sleeper};
+    LivingLightSequencer m_director{m_settings, m_sleeper};
     const ThemeColor m_amber{1.0, 0.7, 0.2};
 };
 

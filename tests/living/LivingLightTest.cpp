@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/Preferences.h"
 #include "living/LivingLightCoordinator.h"
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingLightStore.h"
 #include "living/LivingPlayPolicy.h"
@@ -176,7 +176,7 @@ protected:
     Preferences m_defaults{defaultsPath()};
     LivingLightSettings m_settings{m_defaults};
     test::FakeSleeper m_sleeper;
-    LivingLightDirector m_director{m_settings, m_sleeper};
+    LivingLightSequencer m_director{m_settings, m_sleeper};
     std::unique_ptr<LivingLightCoordinator> m_coordinator;
 };
 
@@ -245,7 +245,7 @@ TEST_F(LivingLightLoopTest, CorruptGlowFileIsSetAsideNotOverwrittenByTheNextGlow
 TEST_F(LivingLightLoopTest, OneWorldPlaysTheSameSequenceOnTheSleeper)
 {
     showWorldWithOneFlicker();
-    QSignalSpy lit(&m_director, &LivingLightDirector::activeGlowChanged);
+    QSignalSpy lit(&m_director, &LivingLightSequencer::activeGlowChanged);
     m_sleeper.advance(29745ms);
     EXPECT_FALSE(isLit());
     m_sleeper.advance(1ms);

@@ -14,7 +14,7 @@ class DesktopItemStore;
 class DesktopSelection;
 class DockReservation;
 class FileManagerDesktopController;
-class LivingLightDirector;
+class LivingLightSequencer;
 class LivingPlayerPool;
 class LivingWorldsController;
 class SceneFolderCoordinator;
@@ -57,7 +57,7 @@ struct DesktopLayerContext
     /// plays over the wallpaper and no shimmer shows while a world comes to life.
     LivingPlayerPool *livingPlayers = nullptr;
     /// Drives the light layer over a world's artwork; null: no living light.
-    LivingLightDirector *livingLight = nullptr;
+    LivingLightSequencer *livingLight = nullptr;
     /// Runs the wallpaper switch's safety pause.
     Sleeper *sleeper = nullptr;
     /// Whether the user asked for less motion; read when a transition starts. Empty: no.

@@ -4,7 +4,7 @@
 namespace brivel {
 
 /// The desktop windows as the layer controller drives them: one per display, following the
-/// screens once observed. DisplayCoordinator is the real one. Main thread.
+/// screens once observed. DesktopDisplays is the real one. Main thread.
 class DesktopLayerDisplays
 {
 public:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopKeyCommand.h"
@@ -23,34 +23,34 @@ const char *boolText(bool value)
 
 } // namespace
 
-DisplayCoordinator::DisplayCoordinator(ScreenSource &screens, DesktopLayerContext context,
-                                       QObject *parent)
+DesktopDisplays::DesktopDisplays(ScreenSource &screens, DesktopLayerContext context,
+                                 QObject *parent)
     : QObject(parent)
     , m_screens(screens)
     , m_context(std::move(context))
 {
 }
 
-DisplayCoordinator::~DisplayCoordinator()
+DesktopDisplays::~DesktopDisplays()
 {
     teardown();
 }
 
-bool DisplayCoordinator::isObserving() const
+bool DesktopDisplays::isObserving() const
 {
     return bool(m_observer);
 }
 
-void DisplayCoordinator::observe()
+void DesktopDisplays::observe()
 {
     if (m_observer)
         return;
     // The screen source reports Qt's screen changes and logind's wake alike.
     m_observer = connect(&m_screens, &ScreenSource::screensChanged, this,
-                         &DisplayCoordinator::reconcile);
+                         &DesktopDisplays::reconcile);
 }
 
-void DisplayCoordinator::reconcile()
+void DesktopDisplays::reconcile()
 {
     const QList<ScreenSourceScreen> screens = m_screens.screens();
     // The first screen is the primary one (used only while there is a screen).
@@ -79,7 +79,7 @@ void DisplayCoordinator::reconcile()
     }
 }
 
-void DisplayCoordinator::prepareToShow()
+void DesktopDisplays::prepareToShow()
 {
     for (auto &[displayID, display] : m_displays) {
         if (!display.window->isVisible())
@@ -87,7 +87,7 @@ void DisplayCoordinator::prepareToShow()
     }
 }
 
-void DisplayCoordinator::setVisible(bool visible)
+void DesktopDisplays::setVisible(bool visible)
 {
     m_isVisible = visible;
     for (auto &[displayID, display] : m_displays) {
@@ -98,7 +98,7 @@ void DisplayCoordinator::setVisible(bool visible)
     }
 }
 
-void DisplayCoordinator::teardown()
+void DesktopDisplays::teardown()
 {
     disconnect(m_observer);
     m_observer = {};
@@ -107,7 +107,7 @@ void DisplayCoordinator::teardown()
     m_displays.clear();
 }
 
-void DisplayCoordinator::setFileManagerDrawsIcons(bool draws)
+void DesktopDisplays::setFileManagerDrawsIcons(bool draws)
 {
     const bool previous = std::exchange(m_fileManagerDrawsIcons, draws);
     if (previous == draws)
@@ -120,19 +120,19 @@ void DisplayCoordinator::setFileManagerDrawsIcons(bool draws)
            draws ? "under" : "in place of");
 }
 
-DesktopWindow *DisplayCoordinator::window(quint32 displayID) const
+DesktopWindow *DesktopDisplays::window(quint32 displayID) const
 {
     const auto found = m_displays.find(displayID);
     return found == m_displays.end() ? nullptr : found->second.window.get();
 }
 
-DesktopWindowModel *DisplayCoordinator::model(quint32 displayID) const
+DesktopWindowModel *DesktopDisplays::model(quint32 displayID) const
 {
     const auto found = m_displays.find(displayID);
     return found == m_displays.end() ? nullptr : found->second.model.get();
 }
 
-QList<quint32> DisplayCoordinator::displays() const
+QList<quint32> DesktopDisplays::displays() const
 {
     QList<quint32> ids;
     for (const auto &[displayID, display] : m_displays)
@@ -140,7 +140,7 @@ QList<quint32> DisplayCoordinator::displays() const
     return ids;
 }
 
-std::optional<DesktopGridLayout> DisplayCoordinator::primaryGridLayout() const
+std::optional<DesktopGridLayout> DesktopDisplays::primaryGridLayout() const
 {
     for (const auto &[displayID, display] : m_displays) {
         if (!display.model->isPrimary())
@@ -152,7 +152,7 @@ std::optional<DesktopGridLayout> DisplayCoordinator::primaryGridLayout() const
     return std::nullopt;
 }
 
-bool DisplayCoordinator::handleKey(const DesktopWindowModel &model, const QKeyEvent &event) const
+bool DesktopDisplays::handleKey(const DesktopWindowModel &model, const QKeyEvent &event) const
 {
     if (!model.isPrimary() || !m_context.actions)
         return false;
@@ -165,7 +165,7 @@ bool DisplayCoordinator::handleKey(const DesktopWindowModel &model, const QKeyEv
     return true;
 }
 
-void DisplayCoordinator::addWindow(const ScreenGeometry &geometry, bool primary)
+void DesktopDisplays::addWindow(const ScreenGeometry &geometry, bool primary)
 {
     const int level = m_fileManagerDrawsIcons ? DesktopWindow::underFileManagerIconsLevel
                                               : DesktopWindow::desktopIconLevel;
@@ -185,8 +185,7 @@ void DisplayCoordinator::addWindow(const ScreenGeometry &geometry, bool primary)
            boolText(primary));
 }
 
-void DisplayCoordinator::updateWindow(Display &display, const ScreenGeometry &geometry,
-                                      bool primary)
+void DesktopDisplays::updateWindow(Display &display, const ScreenGeometry &geometry, bool primary)
 {
     if (display.model->geometry() != geometry) {
         display.model->setGeometry(geometry);
@@ -202,7 +201,7 @@ void DisplayCoordinator::updateWindow(Display &display, const ScreenGeometry &ge
         display.window->orderFront();
 }
 
-void DisplayCoordinator::removeWindow(quint32 displayID)
+void DesktopDisplays::removeWindow(quint32 displayID)
 {
     const auto found = m_displays.find(displayID);
     if (found == m_displays.end())

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/DesktopDisplays.h"
 
 #include "DesktopLayerFakes.h"
 #include "look/DesktopAppearance.h"
@@ -28,10 +28,10 @@ int coordinatorLines(const test::LogCapture &capture, const QString &text)
     return count;
 }
 
-class DisplayCoordinatorTest : public ::testing::Test
+class DesktopDisplaysTest : public ::testing::Test
 {
 protected:
-    DisplayCoordinatorTest()
+    DesktopDisplaysTest()
     {
         screens.setScreens(
             {FakeScreenSource::screen(1, kLeftFrame), FakeScreenSource::screen(2, kRightFrame)});
@@ -52,7 +52,7 @@ protected:
     test::RecordingItemActions actions;
     test::FakeDesktopItemStore store;
     FakeScreenSource screens;
-    DisplayCoordinator coordinator{screens, coordinatorContext()};
+    DesktopDisplays coordinator{screens, coordinatorContext()};
 
 private:
     DesktopLayerContext coordinatorContext()
@@ -65,7 +65,7 @@ private:
     }
 };
 
-TEST_F(DisplayCoordinatorTest, KeepsOneWindowPerDisplay)
+TEST_F(DesktopDisplaysTest, KeepsOneWindowPerDisplay)
 {
     ASSERT_EQ(coordinator.displays(), (QList<quint32>{1, 2}));
     EXPECT_TRUE(coordinator.model(1)->isPrimary());
@@ -105,7 +105,7 @@ TEST_F(DisplayCoordinatorTest, KeepsOneWindowPerDisplay)
     EXPECT_FALSE(coordinator.primaryGridLayout());
 }
 
-TEST_F(DisplayCoordinatorTest, FollowsAMovedDisplay)
+TEST_F(DesktopDisplaysTest, FollowsAMovedDisplay)
 {
     test::LogCapture log;
     const QRectF moved(0, 0, 1920, 1080);
@@ -123,7 +123,7 @@ TEST_F(DisplayCoordinatorTest, FollowsAMovedDisplay)
     EXPECT_TRUE(coordinator.displays().isEmpty());
 }
 
-TEST_F(DisplayCoordinatorTest, GoesUnderFileManagerIconsWhileItDrawsThem)
+TEST_F(DesktopDisplaysTest, GoesUnderFileManagerIconsWhileItDrawsThem)
 {
     test::LogCapture log;
     coordinator.setFileManagerDrawsIcons(true);
@@ -145,7 +145,7 @@ TEST_F(DisplayCoordinatorTest, GoesUnderFileManagerIconsWhileItDrawsThem)
         1);
 }
 
-TEST_F(DisplayCoordinatorTest, OnlyThePrimaryWindowHandlesDesktopKeys)
+TEST_F(DesktopDisplaysTest, OnlyThePrimaryWindowHandlesDesktopKeys)
 {
     DesktopWindow &primary = *coordinator.window(1);
     EXPECT_TRUE(press(primary, Qt::Key_Escape, Qt::ControlModifier));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "living/LivingLightDirector.h"
+#include "living/LivingLightSequencer.h"
 
 #include "foundation/Sleeper.h"
 #include "living/LivingLightSettings.h"
@@ -29,59 +29,59 @@ std::uint64_t livingLightSeed(const QString &worldID)
 
 } // namespace
 
-LivingLightDirector::LivingLightDirector(LivingLightSettings &settings, Sleeper &sleeper,
-                                         QObject *parent)
+LivingLightSequencer::LivingLightSequencer(LivingLightSettings &settings, Sleeper &sleeper,
+                                           QObject *parent)
     : QObject(parent)
     , m_settings(&settings)
     , m_sleeper(sleeper)
 {
-    settings.onChange = [self = QPointer<LivingLightDirector>(this)] {
+    settings.onChange = [self = QPointer<LivingLightSequencer>(this)] {
         if (self)
             self->updateLoop();
     };
 }
 
-LivingLightDirector::~LivingLightDirector()
+LivingLightSequencer::~LivingLightSequencer()
 {
     m_loop.cancel();
 }
 
-LivingLightOverride LivingLightDirector::currentOverride() const
+LivingLightOverride LivingLightSequencer::currentOverride() const
 {
     if (!worldOverride)
         return {};
     return worldOverride(m_worldID.isEmpty() ? std::nullopt : std::optional<QString>(m_worldID));
 }
 
-LivingLightMode LivingLightDirector::mode() const
+LivingLightMode LivingLightSequencer::mode() const
 {
     return currentOverride().mode.value_or(m_settings->mode());
 }
 
-LivingLightIntensity LivingLightDirector::intensity() const
+LivingLightIntensity LivingLightSequencer::intensity() const
 {
     return currentOverride().intensity.value_or(m_settings->intensity());
 }
 
-bool LivingLightDirector::mayRun() const
+bool LivingLightSequencer::mayRun() const
 {
     return mode() == LivingLightMode::Automatic && !m_worldID.isEmpty()
            && !m_settings->isWorldOff(m_worldID) && !m_glows.isEmpty()
            && (!allowsMotion || allowsMotion());
 }
 
-void LivingLightDirector::updateLoop()
+void LivingLightSequencer::updateLoop()
 {
     restartLoop(std::nullopt);
 }
 
-void LivingLightDirector::playNow(const LivingLightGlow &glow)
+void LivingLightSequencer::playNow(const LivingLightGlow &glow)
 {
     if (mayRun())
         restartLoop(glow);
 }
 
-void LivingLightDirector::restartLoop(const std::optional<LivingLightGlow> &first)
+void LivingLightSequencer::restartLoop(const std::optional<LivingLightGlow> &first)
 {
     m_loop.cancel();
     m_loop = {};
@@ -96,12 +96,12 @@ void LivingLightDirector::restartLoop(const std::optional<LivingLightGlow> &firs
     });
 }
 
-QCoro::Task<> LivingLightDirector::runLoop(CancelToken token, std::uint64_t seed,
-                                           LivingLightIntensity intensity,
-                                           QList<LivingLightGlow> glows,
-                                           std::optional<LivingLightGlow> first)
+QCoro::Task<> LivingLightSequencer::runLoop(CancelToken token, std::uint64_t seed,
+                                            LivingLightIntensity intensity,
+                                            QList<LivingLightGlow> glows,
+                                            std::optional<LivingLightGlow> first)
 {
-    const QPointer<LivingLightDirector> self(this);
+    const QPointer<LivingLightSequencer> self(this);
     SplitMix64 generator(seed);
     const bool lively = intensity == LivingLightIntensity::Lively;
     try {
@@ -132,7 +132,7 @@ QCoro::Task<> LivingLightDirector::runLoop(CancelToken token, std::uint64_t seed
     }
 }
 
-void LivingLightDirector::setActiveGlow(const std::optional<LivingLightGlow> &glow)
+void LivingLightSequencer::setActiveGlow(const std::optional<LivingLightGlow> &glow)
 {
     if (m_activeGlow == glow)
         return;

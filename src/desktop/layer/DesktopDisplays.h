@@ -25,15 +25,14 @@ class ScreenSource;
 /// Windows follow the screens once observed (screen changes and wakes) and are shown or hidden
 /// all at once, those made later included. `screens` and the context's collaborators must
 /// outlive it. Main thread only.
-class DisplayCoordinator final
+class DesktopDisplays final
     : public QObject
     , public DesktopLayerDisplays
 {
     Q_OBJECT
 public:
-    DisplayCoordinator(ScreenSource &screens, DesktopLayerContext context,
-                       QObject *parent = nullptr);
-    ~DisplayCoordinator() override;
+    DesktopDisplays(ScreenSource &screens, DesktopLayerContext context, QObject *parent = nullptr);
+    ~DesktopDisplays() override;
 
     bool isObserving() const override;
     void observe() override;

@@ -34,12 +34,13 @@ struct LivingLightOverride
 /// then one drawn glow active for its effect's duration, then the next pause. The constructor
 /// points the settings' `onChange` at `updateLoop`. `settings` and `sleeper` must outlive the
 /// director. Main thread.
-class LivingLightDirector final : public QObject
+class LivingLightSequencer final : public QObject
 {
     Q_OBJECT
 public:
-    LivingLightDirector(LivingLightSettings &settings, Sleeper &sleeper, QObject *parent = nullptr);
-    ~LivingLightDirector() override;
+    LivingLightSequencer(LivingLightSettings &settings, Sleeper &sleeper,
+                         QObject *parent = nullptr);
+    ~LivingLightSequencer() override;
 
     LivingLightSettings &settings() const { return *m_settings; }
 
