@@ -4,10 +4,13 @@
 #include "support/X11TestServer.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace brivel {
 namespace {
@@ -62,7 +65,15 @@ TEST(NotificationSettingsPageX11Test, XfcesPageOpensTheRealSettingsWindow)
         {QStringLiteral("XFCE")},
         [](const QString &program) { return QStandardPaths::findExecutable(program); });
     ASSERT_TRUE(page) << "scripts/setup installs xfce4-notifyd";
-    ASSERT_TRUE(page->open());
+    qint64 pid = 0;
+    ASSERT_TRUE(page->open(&pid));
+    // The program outlives a closed window now and then; left running, it would hold this
+    // test's output open and the run would never end.
+    const auto ended = qScopeGuard([pid] {
+        ::kill(pid_t(pid), SIGTERM);
+        if (!QTest::qWaitFor([pid] { return ::kill(pid_t(pid), 0) != 0; }, 5000))
+            ::kill(pid_t(pid), SIGKILL);
+    });
     std::vector<xcb_window_t> shown;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !(shown = server.clientsNamed(QByteArrayLiteral("Notifications"))).empty(); },

@@ -47,9 +47,9 @@ std::optional<NotificationSettingsPage> NotificationSettingsPage::current()
                 [](const QString &program) { return QStandardPaths::findExecutable(program); });
 }
 
-bool NotificationSettingsPage::open() const
+bool NotificationSettingsPage::open(qint64 *pid) const
 {
-    return QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments, QString(), pid);
 }
 
 } // namespace brivel

@@ -25,8 +25,9 @@ struct NotificationSettingsPage
     /// The page of this session's desktop.
     static std::optional<NotificationSettingsPage> current();
 
-    /// Starts the settings program on its own; false when it could not start.
-    bool open() const;
+    /// Starts the settings program on its own; false when it could not start. `pid`, when
+    /// given, receives the started program's process id.
+    bool open(qint64 *pid = nullptr) const;
 };
 
 } // namespace brivel
