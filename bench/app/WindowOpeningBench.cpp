@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppEnvironment.h"
 #include "app/CompositionHost.h"
-#include "widgets/AlertConfirmationPrompter.h"
+#include "ui/AlertConfirmationPrompter.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/widgets/WidgetController.h"

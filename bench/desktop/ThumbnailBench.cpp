@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "items/ImageFilePreviews.h"
-#include "items/PreviewFingerprint.h"
+#include "userfiles/ImageFilePreviews.h"
+#include "userfiles/PreviewFingerprint.h"
 
 #include <QImage>
 #include <QPainter>

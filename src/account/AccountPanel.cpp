@@ -4,7 +4,7 @@
 #include "account/AccountController.h"
 #include "account/LinkButton.h"
 #include "account/RoundedFillPanel.h"
-#include "widgets/PlainTextLabel.h"
+#include "ui/PlainTextLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

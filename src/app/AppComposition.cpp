@@ -3,11 +3,11 @@
 
 #include "onboarding/launch/LoginItemSettings.h"
 #include "app/shell/SystemRestorer.h"
-#include "dock/takeover/SystemDockPin.h"
+#include "dock/hostdock/SystemDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
-#include "dock/takeover/SystemDockController.h"
+#include "dock/hostdock/SystemDockController.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"

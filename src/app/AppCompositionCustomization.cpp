@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"

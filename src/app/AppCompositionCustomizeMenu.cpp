@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "widgets/ClosureMenuItem.h"
+#include "ui/ClosureMenuItem.h"
 #include "app/CompositionHost.h"
 #include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyShortcutStore.h"
-#include "widgets/AlertConfirmationPrompter.h"
+#include "ui/AlertConfirmationPrompter.h"
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "look/DesktopAppearance.h"

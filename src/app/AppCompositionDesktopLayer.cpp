@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "widgets/AlertNoticePresenter.h"
+#include "ui/AlertNoticePresenter.h"
 #include "app/CompositionHost.h"
-#include "widgets/AlertConfirmationPrompter.h"
+#include "ui/AlertConfirmationPrompter.h"
 #include "desktop/layer/ShowDesktopTriggers.h"
-#include "desktop/takeover/FileManagerDesktopController.h"
+#include "desktop/filemanager/FileManagerDesktopController.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopIconProvider.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "widgets/ClosureMenuItem.h"
-#include "widgets/AlertConfirmationPrompter.h"
+#include "ui/ClosureMenuItem.h"
+#include "ui/AlertConfirmationPrompter.h"
 #include "style/FontCatalog.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/shelf/DockLightCoordinator.h"

@@ -19,8 +19,8 @@
 #include "desktop/layer/DesktopDisplays.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGallery.h"
-#include "widgets/DockReservation.h"
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/DockReservation.h"
+#include "ui/VisibleFrameAboveDock.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/BundleInfo.h"
@@ -53,7 +53,7 @@
 #include "onboarding/launch/LaunchSetup.h"
 #include "platform/camera/CameraCapture.h"
 #include "platform/notifications/SystemNotificationCenter.h"
-#include "widgets/NotifyingNoticePresenter.h"
+#include "ui/NotifyingNoticePresenter.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "settings/window/SettingsView.h"
 #include "symbols/AppIconResolver.h"
@@ -64,7 +64,7 @@
 #include "wish/WishBarModel.h"
 #include "worlds/WorldsController.h"
 #include "worlds/WorldsMenu.h"
-#include "widgets/WindowFront.h"
+#include "ui/WindowFront.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 
 #include "app/CompositionHost.h"
 #include "desktop/items/DesktopItemStore.h"
-#include "items/ImageFilePreviews.h"
+#include "userfiles/ImageFilePreviews.h"
 #include "look/DesktopAppearance.h"
 #include "look/DesktopStyle.h"
 #include "engine/theme/ThemeController.h"

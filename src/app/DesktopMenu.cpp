@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/DesktopMenu.h"
 
-#include "widgets/ClosureMenuItem.h"
+#include "ui/ClosureMenuItem.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "app/shell/SystemRestorer.h"
 #include "desktop/items/DesktopArrangement.h"

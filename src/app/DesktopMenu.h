@@ -3,7 +3,7 @@
 
 #include "foundation/HotKeyShortcut.h"
 #include "desktop/items/DesktopGridLayout.h"
-#include "widgets/MenuEntrySource.h"
+#include "ui/MenuEntrySource.h"
 
 #include <functional>
 #include <optional>

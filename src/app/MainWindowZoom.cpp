@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainWindowZoom.h"
 
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/VisibleFrameAboveDock.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/MenuBarExtra.h"
 
-#include "widgets/ClosureMenuItem.h"
+#include "ui/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyAction.h"

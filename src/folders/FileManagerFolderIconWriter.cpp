@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/FileManagerFolderIconWriter.h"
 
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "foundation/Clock.h"
 #include "foundation/JsonFileStore.h"
 #include "foundation/AppFolders.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopReadOutcome.h"
+#include "userfiles/DesktopReadOutcome.h"
 
 #include <functional>
 #include <optional>

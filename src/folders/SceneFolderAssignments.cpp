@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderAssignments.h"
 
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 
 #include <QJsonValue>
 

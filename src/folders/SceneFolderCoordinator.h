@@ -2,8 +2,8 @@
 #pragma once
 
 #include "look/DesktopImageFileStyle.h"
-#include "items/DesktopItem.h"
-#include "items/ImageFilePreviews.h"
+#include "userfiles/DesktopItem.h"
+#include "userfiles/ImageFilePreviews.h"
 #include "folders/FolderArtVerdict.h"
 #include "folders/GrowthBudget.h"
 #include "folders/SceneFolderAssignments.h"

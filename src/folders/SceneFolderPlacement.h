@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/GridSlot.h"
+#include "userfiles/GridSlot.h"
 
 #include <QString>
 

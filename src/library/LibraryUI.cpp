@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/LibraryUI.h"
 
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "folders/SceneFolderAssignments.h"
 #include "library/ArtLibraryBackup.h"
 #include "library/ArtLibraryKeeper.h"

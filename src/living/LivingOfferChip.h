@@ -3,7 +3,7 @@
 
 #include "living/LivingOffer.h"
 #include "style/ThemeColor.h"
-#include "widgets/ClickOnRelease.h"
+#include "ui/ClickOnRelease.h"
 
 #include <QAbstractButton>
 #include <QFont>

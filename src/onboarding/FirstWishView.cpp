@@ -10,7 +10,7 @@
 #include "wish/WishSession.h"
 #include "worlds/FeaturedWorlds.h"
 #include "worlds/FeaturedWorldsView.h"
-#include "widgets/PlainTextLabel.h"
+#include "ui/PlainTextLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>

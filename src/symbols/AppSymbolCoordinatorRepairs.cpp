@@ -3,7 +3,7 @@
 
 #include "art/pixels/ObjectRaster.h"
 #include "art/pixels/SheetPieces.h"
-#include "items/ImagesHaveSamePixels.h"
+#include "userfiles/ImagesHaveSamePixels.h"
 #include "foundation/Logging.h"
 
 #include <QDir>

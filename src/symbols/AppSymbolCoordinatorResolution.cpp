@@ -3,7 +3,7 @@
 // preset, once per world and run.
 #include "symbols/AppSymbolCoordinator.h"
 
-#include "items/ImagesHaveSamePixels.h"
+#include "userfiles/ImagesHaveSamePixels.h"
 #include "foundation/FormatUSD.h"
 #include "foundation/Logging.h"
 

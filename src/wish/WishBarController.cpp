@@ -3,7 +3,7 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "foundation/HotKeyShortcut.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "platform/screens/ScreenGeometry.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarPanel.h"

@@ -3,7 +3,7 @@
 
 #include "platform/screens/EdgeInsets.h"
 #include "style/ThemeColor.h"
-#include "widgets/ClickOnRelease.h"
+#include "ui/ClickOnRelease.h"
 #include "wish/WishPillSettings.h"
 
 #include <QFont>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "desktop/items/DesktopGridLayout.h"
-#include "items/DesktopItem.h"
-#include "items/GridSlot.h"
+#include "userfiles/DesktopItem.h"
+#include "userfiles/GridSlot.h"
 #include "foundation/PaintedImage.h"
 #include "platform/screens/ScreenGeometry.h"
 #include "look/ThemedIcon.h"

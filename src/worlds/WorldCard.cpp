@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldCard.h"
 
-#include "widgets/ClosureMenuItem.h"
-#include "widgets/AlertConfirmationPrompter.h"
+#include "ui/ClosureMenuItem.h"
+#include "ui/AlertConfirmationPrompter.h"
 #include "look/ThemeShowing.h"
 #include "foundation/Logging.h"
 #include "foundation/PlainToolTip.h"

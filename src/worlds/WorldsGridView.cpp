@@ -8,7 +8,7 @@
 #include "worlds/WorldCardGrid_p.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldsController.h"
-#include "widgets/PlainTextLabel.h"
+#include "ui/PlainTextLabel.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldsMenu.h"
 
-#include "widgets/ClosureMenuItem.h"
+#include "ui/ClosureMenuItem.h"
 #include "foundation/TaskHandle.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldsController.h"

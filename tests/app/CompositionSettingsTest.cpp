@@ -3,7 +3,7 @@
 #include "CompositionFixture.h"
 
 #include "desktop/items/DesktopFolderAccess.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"

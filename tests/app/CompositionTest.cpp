@@ -19,7 +19,7 @@
 #include "ai/SecretItem.h"
 #include "ai/ServerOnlyAIRoute.h"
 #include "art/pipeline/ArtPipeline.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "desktop/widgets/CalendarAccessing.h"
 #include "desktop/widgets/DesktopWidget.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"

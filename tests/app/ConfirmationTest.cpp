@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/AlertConfirmationPrompter.h"
+#include "ui/AlertConfirmationPrompter.h"
 #include "foundation/ResolvesToSamePath.h"
 
 #include "foundation/Logging.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/ClosureMenuItem.h"
+#include "ui/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
 #include "app/shell/SystemRestorer.h"
 #include "desktop/layer/DesktopLayerChoices.h"

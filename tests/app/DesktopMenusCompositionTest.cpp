@@ -2,7 +2,7 @@
 #include "DesktopLayerFixture.h"
 
 #include "desktop/items/DesktopGridLayout.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGalleryShowing.h"

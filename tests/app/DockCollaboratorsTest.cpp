@@ -5,7 +5,7 @@
 
 #include "app/DockComposition.h"
 #include "app/takeover/SystemTakeover.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "desktop/items/SystemFileManagerTrash.h"
 #include "look/DesktopAppearance.h"
 #include "look/ShowcaseSettings.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "app/takeover/SystemTakeover.h"
-#include "dock/takeover/SystemDockPin.h"
+#include "dock/hostdock/SystemDockPin.h"
 #include "foundation/Preferences.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"

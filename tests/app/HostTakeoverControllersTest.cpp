@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/SystemTakeover.h"
-#include "desktop/takeover/FileManagerDesktopController.h"
-#include "dock/takeover/SystemDockController.h"
+#include "desktop/filemanager/FileManagerDesktopController.h"
+#include "dock/hostdock/SystemDockController.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Preferences.h"
 #include "platform/hostdesktop/HostTakeover.h"

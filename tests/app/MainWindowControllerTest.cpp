@@ -2,7 +2,7 @@
 #include "app/MainWindowController.h"
 
 #include "app/ScrollingWindowContent.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "foundation/Preferences.h"

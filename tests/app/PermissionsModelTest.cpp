@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/PermissionsModel.h"
 
-#include "widgets/AlertPermissionExplainer.h"
+#include "ui/AlertPermissionExplainer.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/widgets/CalendarFolderChoosing.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/SystemDockRecord.h"
+#include "dock/hostdock/SystemDockController.h"
+#include "dock/hostdock/SystemDockRecord.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Preferences.h"
 #include "platform/hostdesktop/HostTakeover.h"

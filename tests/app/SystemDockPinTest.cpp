@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/takeover/SystemDockPin.h"
+#include "dock/hostdock/SystemDockPin.h"
 #include "platform/hostdesktop/HostDockLaunchers.h"
 #include "support/FakeHostSettings.h"
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "look/DesktopImageFileStyle.h"
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "desktop/layer/DesktopDragPreview.h"
 #include "look/DesktopStyle.h"
 

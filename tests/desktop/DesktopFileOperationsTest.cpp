@@ -2,7 +2,7 @@
 #include "desktop/items/DesktopFileOperations.h"
 
 #include "desktop/items/DesktopDirectoryScanner.h"
-#include "items/FreeFileName.h"
+#include "userfiles/FreeFileName.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "foundation/Error.h"
 #include "platform/files/LocalPath.h"

@@ -2,7 +2,7 @@
 #include "desktop/layer/DesktopLayerController.h"
 
 #include "DesktopLayerFakes.h"
-#include "desktop/takeover/FileManagerDesktopController.h"
+#include "desktop/filemanager/FileManagerDesktopController.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "foundation/ProgramRelauncher.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "desktop/items/DesktopSelection.h"
 
 #include <QMimeDatabase>

@@ -2,7 +2,7 @@
 #include "desktop/layer/DesktopWindowModel.h"
 
 #include "DesktopLayerFakes.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"
 #include "wish/WishPillSettings.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItemStore.h"
-#include "items/DirectoryMonitor.h"
+#include "userfiles/DirectoryMonitor.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/DesktopStyle.h"
 
 #include "foundation/Preferences.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "items/ImageFilePreviews.h"
+#include "userfiles/ImageFilePreviews.h"
 
-#include "items/DesktopItem.h"
-#include "items/DocumentPageThumbnail.h"
-#include "items/ImagesHaveSamePixels.h"
+#include "userfiles/DesktopItem.h"
+#include "userfiles/DocumentPageThumbnail.h"
+#include "userfiles/ImagesHaveSamePixels.h"
 #include "art/pixels/PngData.h"
 #include "platform/files/ImageDecoding.h"
 #include "support/HangGuard.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "items/WorkspaceTrasher.h"
+#include "userfiles/WorkspaceTrasher.h"
 
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"

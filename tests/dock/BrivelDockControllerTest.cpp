@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/HostDockReading.h"
+#include "dock/hostdock/SystemDockController.h"
+#include "dock/hostdock/HostDockReading.h"
 #include "foundation/ProgramRelauncher.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"

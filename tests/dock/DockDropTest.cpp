@@ -4,7 +4,7 @@
 #include "dock/view/DockDragDestination.h"
 #include "library/LibraryDrop.h"
 #include "desktop/items/SystemFileManagerTrash.h"
-#include "items/WorkspaceTrasher.h"
+#include "userfiles/WorkspaceTrasher.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashEmptyingPrompts.h"
 #include "foundation/Preferences.h"

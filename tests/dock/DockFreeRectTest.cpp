@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/DockFreeRect.h"
+#include "ui/DockFreeRect.h"
 #include "foundation/ClampedWindowFrame.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockHostingView.h"
 
-#include "items/WorkspaceTrasher.h"
+#include "userfiles/WorkspaceTrasher.h"
 #include "dock/DockModelRig.h"
 #include "dock/model/DockPresentation.h"
 #include "library/LibraryDrop.h"

@@ -3,7 +3,7 @@
 
 #include "dock/DockTestFakes.h"
 
-#include "dock/takeover/SystemDockReading.h"
+#include "dock/hostdock/SystemDockReading.h"
 #include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"

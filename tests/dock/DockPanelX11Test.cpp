@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/DockEdgeWindow.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 
 #include "support/X11TestServer.h"
 

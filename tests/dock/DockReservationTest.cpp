@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 
 #include <QSignalSpy>
 

@@ -4,7 +4,7 @@
 #include "dock/view/DockIconProvider.h"
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockStackView.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "symbols/AppIconResolver.h"

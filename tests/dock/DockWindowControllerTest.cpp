@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "dock/view/DockHostingView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockRootView.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowController.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/view/DockRootView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockTileState.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/DockWindowGeometry.h"

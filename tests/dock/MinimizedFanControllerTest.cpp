@@ -6,7 +6,7 @@
 #include "dock/services/MinimizedFan.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/MinimizedFanView.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "support/FakeSleeper.h"
 

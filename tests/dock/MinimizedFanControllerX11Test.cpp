@@ -2,7 +2,7 @@
 #include "dock/window/MinimizedFanController.h"
 
 #include "look/DesktopAppearance.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "foundation/Sleeper.h"
 #include "platform/x11/X11GlobalMouseMonitor.h"
 

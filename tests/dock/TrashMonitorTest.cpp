@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/TrashMonitor.h"
 
-#include "items/DirectoryMonitor.h"
+#include "userfiles/DirectoryMonitor.h"
 #include "dock/services/TrashCounter.h"
 #include "foundation/OneShotEvent.h"
 #include "platform/mounts/FakeMountEvents.h"

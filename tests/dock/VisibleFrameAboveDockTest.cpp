@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/VisibleFrameAboveDock.h"
 
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -5,7 +5,7 @@
 
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtProducing.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFrameStore.h"

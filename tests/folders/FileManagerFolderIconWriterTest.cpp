@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/FileManagerFolderIconWriter.h"
 
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/files/LocalPath.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "folders/SceneFolderAssignments.h"
 
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 #include "library/window/LibraryBackground.h"
 
 #include <gtest/gtest.h>

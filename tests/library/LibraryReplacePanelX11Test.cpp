@@ -4,7 +4,7 @@
 #include "dock/DockModelRig.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/view/DockHostingView.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/CaretBlinkTimeout.h"
+#include "ui/CaretBlinkTimeout.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

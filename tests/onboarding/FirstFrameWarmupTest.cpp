@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/FirstFrameWarmup.h"
+#include "ui/FirstFrameWarmup.h"
 
 #include <QBackingStore>
 #include <QPainter>

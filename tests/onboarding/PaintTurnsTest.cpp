@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/PaintTurns.h"
+#include "ui/PaintTurns.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 #include "onboarding/putmeinit/PutMeInItToggle.h"
 
 #include "foundation/Preferences.h"

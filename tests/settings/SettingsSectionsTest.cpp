@@ -5,7 +5,7 @@
 #include "settings/window/LivingWorldsSection.h"
 #include "settings/window/MinimizedWindowControls.h"
 
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "dock/DockModelRig.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/WindowThumbnailSettings.h"

@@ -5,7 +5,7 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "onboarding/launch/LoginItemSettings.h"
-#include "dock/takeover/SystemDockReading.h"
+#include "dock/hostdock/SystemDockReading.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/window/BrivelDockControlling.h"

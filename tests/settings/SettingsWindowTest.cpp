@@ -21,7 +21,7 @@
 #include "settings/SettingsWindowRig.h"
 #include "settings/window/BrivelDockSection.h"
 #include "settings/window/DockSizeControls.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 #include "settings/window/ShortcutRecorderRow.h"
 #include "settings/window/WorldsStorageSection.h"
 

@@ -2,7 +2,7 @@
 #include "symbols/AppSymbolCoordinator.h"
 
 #include "art/pixels/ObjectRaster.h"
-#include "items/ImagesHaveSamePixels.h"
+#include "userfiles/ImagesHaveSamePixels.h"
 #include "foundation/SerialWrites.h"
 #include "support/FakeClock.h"
 #include "support/Await.h"

@@ -3,7 +3,7 @@
 #include "symbols/AppSymbolCoordinator.h"
 
 #include "AppSymbolCoordinatorFakes.h"
-#include "items/ImagesHaveSamePixels.h"
+#include "userfiles/ImagesHaveSamePixels.h"
 #include "foundation/SerialWrites.h"
 #include "symbols/AppSymbolActivity.h"
 #include "support/Await.h"

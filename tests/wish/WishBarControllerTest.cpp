@@ -4,7 +4,7 @@
 #include "WishBarTestSession.h"
 #include "support/Await.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarPanel.h"

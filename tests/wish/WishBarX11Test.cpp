@@ -5,7 +5,7 @@
 #include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/DesktopShortcuts.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "support/FakeHostSettings.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/takeover/FileManagerDesktopController.h"
-#include "dock/takeover/HostDockReading.h"
-#include "dock/takeover/SystemDockController.h"
+#include "desktop/filemanager/FileManagerDesktopController.h"
+#include "dock/hostdock/HostDockReading.h"
+#include "dock/hostdock/SystemDockController.h"
 #include "foundation/ProgramRelauncher.h"
 #include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/HostDockLaunchers.h"

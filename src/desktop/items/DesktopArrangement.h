@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "desktop/items/DesktopLayoutPersistence.h"
 #include "desktop/items/DesktopLayoutSnapshot.h"
 #include "desktop/items/GridAssignment.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopItem.h"
-#include "items/FileReadError.h"
+#include "userfiles/DesktopItem.h"
+#include "userfiles/FileReadError.h"
 
 #include <QList>
 #include <QSet>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopFileImporter.h"
 
-#include "items/FreeFileName.h"
+#include "userfiles/FreeFileName.h"
 #include "foundation/Logging.h"
 #include "platform/files/FileManager.h"
 #include "platform/files/LocalPath.h"

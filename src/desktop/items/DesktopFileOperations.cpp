@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopFileOperations.h"
 
-#include "items/FreeFileName.h"
+#include "userfiles/FreeFileName.h"
 #include "foundation/Error.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Logging.h"

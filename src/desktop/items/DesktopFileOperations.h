@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/FileNameProblem.h"
+#include "userfiles/FileNameProblem.h"
 
 #include <QList>
 #include <QUrl>

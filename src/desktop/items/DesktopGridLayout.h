@@ -3,7 +3,7 @@
 
 #include "desktop/items/GridAssignment.h"
 #include "desktop/items/GridSignature.h"
-#include "items/GridSlot.h"
+#include "userfiles/GridSlot.h"
 #include "recipe/ThemeGrid.h"
 
 #include <QHash>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItemActions.h"
 
-#include "widgets/ClosureMenuItem.h"
+#include "ui/ClosureMenuItem.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopQuickPreview.h"
 #include "desktop/items/DesktopSelection.h"
-#include "items/FreeFileName.h"
+#include "userfiles/FreeFileName.h"
 #include "desktop/layer/DesktopDragPreview.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/Error.h"

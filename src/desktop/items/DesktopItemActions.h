@@ -5,7 +5,7 @@
 #include "desktop/items/DesktopFileOperations.h"
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/items/DesktopIconInteracting.h"
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "desktop/items/DesktopKeyCommand.h"
 #include "desktop/items/DesktopNavigation.h"
 #include "desktop/items/SelectionMode.h"

@@ -3,7 +3,7 @@
 
 #include "desktop/items/DesktopDirectoryScanner.h"
 #include "desktop/items/DesktopResourceReading.h"
-#include "items/DirectoryMonitor.h"
+#include "userfiles/DirectoryMonitor.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
 

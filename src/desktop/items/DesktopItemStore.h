@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopItem.h"
-#include "items/DesktopReadOutcome.h"
-#include "items/DirectoryMonitor.h"
-#include "items/FileReadError.h"
+#include "userfiles/DesktopItem.h"
+#include "userfiles/DesktopReadOutcome.h"
+#include "userfiles/DirectoryMonitor.h"
+#include "userfiles/FileReadError.h"
 
 #include <QCoroTask>
 #include <QList>

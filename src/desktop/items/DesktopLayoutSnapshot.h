@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopItem.h"
-#include "items/FileIdentity.h"
+#include "userfiles/DesktopItem.h"
+#include "userfiles/FileIdentity.h"
 #include "desktop/items/GridSignature.h"
-#include "items/GridSlot.h"
+#include "userfiles/GridSlot.h"
 
 #include <QHash>
 #include <QJsonObject>

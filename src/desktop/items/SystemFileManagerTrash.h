@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/FileManagerTrash.h"
+#include "userfiles/FileManagerTrash.h"
 
 #include <memory>
 

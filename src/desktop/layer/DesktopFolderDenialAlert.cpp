@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopFolderDenialAlert.h"
 
-#include "widgets/FrontMessageBox.h"
+#include "ui/FrontMessageBox.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/items/DesktopGridLayout.h"
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "look/DesktopStyle.h"
 #include "folders/SceneFolderIconView.h"

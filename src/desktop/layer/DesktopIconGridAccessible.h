@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "widgets/DrawnItemAccessible.h"
+#include "ui/DrawnItemAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopLayerController.h"
 
-#include "desktop/takeover/FileManagerDesktopController.h"
+#include "desktop/filemanager/FileManagerDesktopController.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/items/DesktopItemStore.h"

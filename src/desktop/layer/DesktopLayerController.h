@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopReadOutcome.h"
+#include "userfiles/DesktopReadOutcome.h"
 
-#include "desktop/takeover/FileManagerDesktopRecord.h"
+#include "desktop/filemanager/FileManagerDesktopRecord.h"
 #include "desktop/layer/DesktopLayerChoices.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "items/DesktopItem.h"
+#include "userfiles/DesktopItem.h"
 #include "look/DesktopStyle.h"
 
 #include <QLineEdit>

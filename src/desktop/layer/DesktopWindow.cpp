@@ -2,7 +2,7 @@
 #include "desktop/layer/DesktopWindow.h"
 
 #include "platform/x11/X11WindowType.h"
-#include "widgets/FirstFrameWarmup.h"
+#include "ui/FirstFrameWarmup.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

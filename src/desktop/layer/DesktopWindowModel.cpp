@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopWindowModel.h"
 
-#include "desktop/takeover/FileManagerDesktopController.h"
+#include "desktop/filemanager/FileManagerDesktopController.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/widgets/WidgetController.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "wish/WishPillSettings.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/IcsFolderCalendarSource.h"
 
-#include "items/DirectoryMonitor.h"
+#include "userfiles/DirectoryMonitor.h"
 #include "desktop/widgets/CalendarFolderChoosing.h"
 #include "foundation/Preferences.h"
 

@@ -4,7 +4,7 @@
 #include "desktop/widgets/WidgetGalleryView.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "foundation/Clock.h"
-#include "widgets/WindowFront.h"
+#include "ui/WindowFront.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The Dock model's drop handling: what a point over the Dock targets and what a drop does.
 #include "dock/model/DockModel.h"
 
-#include "items/WorkspaceTrasher.h"
+#include "userfiles/WorkspaceTrasher.h"
 #include "dock/model/DockDropPlan.h"
 #include "dock/model/DockSources.h"
 #include "dock/services/TrashEmptier.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockSizeSettings.h"
 
-#include "dock/takeover/SystemDockReading.h"
+#include "dock/hostdock/SystemDockReading.h"
 #include "foundation/SetIfChanged.h"
 #include "foundation/Preferences.h"
 #include "platform/json/VariantKinds.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/AlertTrashPrompts.h"
 
-#include "widgets/FrontMessageBox.h"
+#include "ui/FrontMessageBox.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/TrashEmptier.h"
 
-#include "items/FileManagerTrash.h"
-#include "items/FreeFileName.h"
-#include "items/WorkspaceTrasher.h"
+#include "userfiles/FileManagerTrash.h"
+#include "userfiles/FreeFileName.h"
+#include "userfiles/WorkspaceTrasher.h"
 #include "dock/services/TrashEmptyingPrompts.h"
 #include "foundation/Logging.h"
 #include "foundation/Preferences.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/TrashMonitor.h"
 
-#include "items/DirectoryMonitor.h"
+#include "userfiles/DirectoryMonitor.h"
 #include "dock/services/TrashCounter.h"
 #include "platform/mounts/MountEvents.h"
 #include "platform/screens/ScreenSource.h"

@@ -3,7 +3,7 @@
 
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 
 #include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/shelf/ShelfCanvas.h"
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockStackLister.h"
 
-#include "items/ImageFilePreviews.h"
+#include "userfiles/ImageFilePreviews.h"
 #include "foundation/FileNameOrder.h"
 #include "platform/files/LocalFiles.h"
 #include "platform/files/LocalPath.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/BrivelDockController.h"
 
-#include "dock/takeover/SystemDockController.h"
-#include "dock/takeover/SystemDockReading.h"
+#include "dock/hostdock/SystemDockController.h"
+#include "dock/hostdock/SystemDockReading.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/window/DockWindowControlling.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "dock/view/DockIconProvider.h"
 #include "dock/view/DockStackView.h"
 #include "dock/view/DockStackController.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "platform/files/LocalPath.h"
 #include "platform/input/GlobalMouseMonitor.h"
 #include "platform/x11/X11FloatingPanel.h"

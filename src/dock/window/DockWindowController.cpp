@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/DockWindowController.h"
 
-#include "dock/takeover/SystemDockReading.h"
+#include "dock/hostdock/SystemDockReading.h"
 #include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
-#include "widgets/DockReservation.h"
+#include "ui/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/DockSources.h"
 #include "dock/model/DockTile.h"
@@ -19,7 +19,7 @@
 #include "dock/view/MinimizedFanView.h"
 #include "dock/window/DockBandFrame.h"
 #include "dock/window/DockEdgeWindow.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowGeometry.h"

@@ -5,7 +5,7 @@
 #include "dock/services/MinimizedFan.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/MinimizedFanView.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"
 #include "platform/input/GlobalMouseMonitor.h"

@@ -4,7 +4,7 @@
 #include "art/palette/PaletteHarmonizer.h"
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtProducing.h"
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "look/DesktopAppearance.h"
 #include "look/ShowcaseSettings.h"
 #include "wallpaper/WallpaperImageCache.h"

@@ -2,7 +2,7 @@
 #include "library/window/LibraryBackground.h"
 
 #include "art/pixels/GaussianBlur.h"
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 #include "foundation/SplitMix64.h"
 
 #include <QPainter>

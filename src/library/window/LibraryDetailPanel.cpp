@@ -4,10 +4,10 @@
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/LibraryThumbnails.h"
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 #include "library/window/LibraryLook.h"
 #include "library/window/LibraryScroll.h"
-#include "widgets/PlainTextLabel.h"
+#include "ui/PlainTextLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

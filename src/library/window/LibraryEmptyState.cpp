@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryEmptyState.h"
 
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 #include "library/window/LibraryLook.h"
-#include "widgets/PlainTextLabel.h"
+#include "ui/PlainTextLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

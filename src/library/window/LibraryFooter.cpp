@@ -3,7 +3,7 @@
 
 #include "foundation/FormatFileBytes.h"
 #include "library/ArtLibraryKeeper.h"
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 #include "library/window/LibraryLook.h"
 
 #include <QFontMetricsF>

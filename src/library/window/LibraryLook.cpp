@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryLook.h"
 
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 
 #include "art/pixels/GaussianBlur.h"
 

@@ -2,7 +2,7 @@
 #include "library/window/LibraryReplacePanel.h"
 
 #include "dock/view/DockHostingView.h"
-#include "widgets/DockPanel.h"
+#include "ui/DockPanel.h"
 #include "foundation/DrawnShape.h"
 #include "foundation/OneShotEvent.h"
 #include "library/window/LibraryReplacePlacement.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryVersionsPanel.h"
 
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/VisibleFrameAboveDock.h"
 #include "library/window/FloatingPanel.h"
 #include "library/window/LibraryVersionsView.h"
 

@@ -4,7 +4,7 @@
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/LibraryReplacer.h"
-#include "widgets/BrivelColors.h"
+#include "ui/BrivelColors.h"
 #include "library/window/LibraryBackground.h"
 #include "library/window/LibraryDeleteConfirmation.h"
 #include "library/window/LibraryDetailPanel.h"

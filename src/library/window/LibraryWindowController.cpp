@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryWindowController.h"
 
-#include "widgets/VisibleFrameAboveDock.h"
-#include "widgets/WindowFrameAutosave.h"
+#include "ui/VisibleFrameAboveDock.h"
+#include "ui/WindowFrameAutosave.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/window/LibraryView.h"
-#include "widgets/WindowFront.h"
+#include "ui/WindowFront.h"
 
 #include <algorithm>
 

@@ -15,9 +15,9 @@
 #include "look/AppIconStylePreference.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarView.h"
-#include "widgets/MenuEntrySource.h"
+#include "ui/MenuEntrySource.h"
 #include "worlds/WorldsController.h"
-#include "widgets/PlainTextLabel.h"
+#include "ui/PlainTextLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/WelcomeWindow.h"
 
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/VisibleFrameAboveDock.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "onboarding/launch/LaunchSetup.h"

@@ -2,8 +2,8 @@
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
 
 #include "onboarding/putmeinit/PutMeInItController.h"
-#include "widgets/SettingsSectionText.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsSectionText.h"
+#include "ui/SettingsGroup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/SelfieCaptureWindow.h"
 
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/VisibleFrameAboveDock.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "onboarding/putmeinit/SelfieCaptureFlow.h"
 #include "onboarding/putmeinit/SelfieCaptureView.h"

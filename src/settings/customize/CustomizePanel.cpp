@@ -3,10 +3,10 @@
 
 #include "desktop/widgets/OpenPanelPhotoPicker.h"
 #include "folders/FileManagerFolderIconSettings.h"
-#include "widgets/VisibleFrameAboveDock.h"
+#include "ui/VisibleFrameAboveDock.h"
 #include "library/window/FloatingPanel.h"
 #include "settings/customize/CustomizeView.h"
-#include "widgets/WindowFront.h"
+#include "ui/WindowFront.h"
 
 namespace brivel {
 

@@ -5,7 +5,7 @@
 #include "folders/FileManagerFolderIconSettings.h"
 #include "style/ThemeColor.h"
 #include "look/AppearanceSettings.h"
-#include "widgets/SettingsSectionText.h"
+#include "ui/SettingsSectionText.h"
 #include "settings/customize/OptionRow.h"
 
 #include <QAbstractButton>

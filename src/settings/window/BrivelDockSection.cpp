@@ -8,7 +8,7 @@
 #include "settings/window/DockSizeControls.h"
 #include "settings/window/MinimizedWindowControls.h"
 #include "settings/window/SettingsPicker.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 #include "look/AppIconStylePreference.h"
 
 #include <QCheckBox>

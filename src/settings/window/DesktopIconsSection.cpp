@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/DesktopIconsSection.h"
 
-#include "items/DesktopIconPreferences.h"
+#include "userfiles/DesktopIconPreferences.h"
 #include "folders/SceneFolderSettings.h"
 #include "foundation/FormatUSD.h"
 #include "settings/AppearanceChoices.h"
 #include "settings/window/SettingsPicker.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

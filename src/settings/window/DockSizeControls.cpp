@@ -6,7 +6,7 @@
 #include "style/RecipeCoding.h"
 #include "recipe/ThemeDock.h"
 #include "settings/window/SettingsPicker.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

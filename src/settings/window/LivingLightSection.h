@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QPointer>
 #include <QString>

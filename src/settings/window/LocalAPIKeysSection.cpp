@@ -4,8 +4,8 @@
 #include "ai/ModelAccess.h"
 #include "foundation/Preferences.h"
 #include "platform/secrets/FallbackSecretBackend.h"
-#include "widgets/PlainTextLabel.h"
-#include "widgets/SettingsSectionText.h"
+#include "ui/PlainTextLabel.h"
+#include "ui/SettingsSectionText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ai/SecretItem.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QList>
 #include <QPointer>

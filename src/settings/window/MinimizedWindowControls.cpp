@@ -5,9 +5,9 @@
 #include "dock/services/WindowThumbnailSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "settings/AppearanceChoices.h"
-#include "widgets/SettingsSectionText.h"
+#include "ui/SettingsSectionText.h"
 #include "settings/window/SettingsPicker.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "settings/window/PermissionsSection.h"
 
 #include "settings/PermissionsModel.h"
-#include "widgets/SettingsSectionText.h"
+#include "ui/SettingsSectionText.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 
 #include "foundation/PermissionKind.h"
 #include "platform/notifications/UserNotificationCentering.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QHash>
 #include <QPointer>

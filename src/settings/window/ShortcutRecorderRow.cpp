@@ -2,7 +2,7 @@
 #include "settings/window/ShortcutRecorderRow.h"
 
 #include "shortcuts/GlobalHotKey.h"
-#include "widgets/SettingsSectionText.h"
+#include "ui/SettingsSectionText.h"
 #include "settings/window/Beeper.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "settings/window/WeatherEffectsSection.h"
 
 #include "look/WeatherEffectSettings.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "library/LibraryReplaceSettings.h"
 #include "library/LibraryReplacer.h"
 #include "library/LibraryUI.h"
-#include "widgets/SettingsGroup.h"
+#include "ui/SettingsGroup.h"
 #include "worlds/WorldLibrary.h"
 
 #include <QCheckBox>
