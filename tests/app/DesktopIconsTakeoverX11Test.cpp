@@ -250,11 +250,9 @@ TEST_P(DesktopIconsTakeoverX11Test, AnUnreadableRecordStillGivesTheIconsTheirDef
 TEST_P(DesktopIconsTakeoverX11Test, AKillAtAnyMomentWhileTheIconsGoIsUndone)
 {
     // The icons go off and come back as a killed run and its restore helper leave them, at
-    // moments a few seconds apart: the program still runs afterwards, and draws them.
-    if (QString::fromLatin1(GetParam().name) == QLatin1String("Xfce"))
-        GTEST_SKIP() << "xfdesktop 4.18 itself drops its bus name and its icons after a few "
-                        "such rounds, also when only xfconf-query turns its icons off and on "
-                        "(its own critical warning, the style back to unset): not mended";
+    // moments a few seconds apart: the program still runs afterwards, and draws them. (xfdesktop
+    // 4.18 drops its name and its icons the second time they come back in one run: the restore
+    // helper starts it again.)
     for (const int afterMs : {0, 50, 300, 1000, 3000}) {
         SCOPED_TRACE(afterMs);
         {

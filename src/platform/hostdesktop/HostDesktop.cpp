@@ -497,17 +497,24 @@ std::optional<HostDockLayout> mateLayout(HostSettings &settings)
 
 // This user's processes that share our session bus (or, without one, have none either): a
 // program of another session of the same user is not ours to change.
-QStringList sessionPrograms()
+struct SessionProcess
+{
+    pid_t pid;
+    QString name; // as /proc/<pid>/comm gives it
+};
+
+// This user's processes that share the session's bus.
+QList<SessionProcess> sessionProcesses()
 {
     const QByteArray ourBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray busEntry = QByteArrayLiteral("DBUS_SESSION_BUS_ADDRESS=");
     const uint uid = ::getuid();
-    QStringList programs;
+    QList<SessionProcess> processes;
     const QStringList pids =
         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool isNumber = false;
-        pid.toInt(&isNumber);
+        const int number = pid.toInt(&isNumber);
         if (!isNumber || QFileInfo(QStringLiteral("/proc/") + pid).ownerId() != uid)
             continue;
         QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
@@ -524,9 +531,9 @@ QStringList sessionPrograms()
             continue;
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         if (comm.open(QIODevice::ReadOnly))
-            programs.append(QString::fromUtf8(comm.readAll().trimmed()));
+            processes.append({pid_t(number), QString::fromUtf8(comm.readAll().trimmed())});
     }
-    return programs;
+    return processes;
 }
 
 // GNOME's (or Cinnamon's) show-desktop key: a list of accelerators, "disabled" or none when off.
@@ -776,6 +783,16 @@ bool HostDesktopSession::runs(const QString &busName, const QString &program) co
            || (!program.isEmpty() && programs.contains(program));
 }
 
+QList<pid_t> HostDesktopSession::processes(const QString &program)
+{
+    QList<pid_t> found;
+    for (const SessionProcess &process : sessionProcesses()) {
+        if (process.name == program)
+            found.append(process.pid);
+    }
+    return found;
+}
+
 HostDesktopSession HostDesktopSession::current(const QDBusConnection &bus)
 {
     HostDesktopSession session;
@@ -783,7 +800,8 @@ HostDesktopSession HostDesktopSession::current(const QDBusConnection &bus)
         session.busNames = bus.interface()->registeredServiceNames().value();
     session.currentDesktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"))
                                   .split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    session.programs = sessionPrograms();
+    for (const SessionProcess &process : sessionProcesses())
+        session.programs.append(process.name);
     return session;
 }
 

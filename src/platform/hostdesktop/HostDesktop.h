@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QStringList>
 
+#include <sys/types.h>
+
 namespace brivel {
 
 /// What runs in this session: the names on its session bus, the desktops XDG_CURRENT_DESKTOP
@@ -23,6 +25,8 @@ struct HostDesktopSession
 
     /// The session as it is now: `bus`'s names, the environment, and /proc.
     static HostDesktopSession current(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    /// The ids of this user's processes named `program` that share the session's bus.
+    static QList<pid_t> processes(const QString &program);
 };
 
 /// The desktop's own Show Desktop shortcut, which Brivel presses and never changes: a name a

@@ -2,6 +2,7 @@
 #include "platform/hostdesktop/SystemHostSettings.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/hostdesktop/HostDesktop.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -39,6 +40,16 @@ const QString kDesktopMode = QStringLiteral("desktop");
 // Caja's single instance; started for the desktop alone, it quits once its desktop is off.
 const QString kCaja = QStringLiteral("caja");
 const QString kCajaService = QStringLiteral("org.mate.Caja");
+// xfdesktop draws Xfce's desktop icons as its xfconf property says. Version 4.18 may drop its bus
+// name and its icons after they are turned off and on a few times in one run, while its process
+// (and the wallpaper it draws) stays: when they are turned back on, it is watched a moment, and
+// one that has dropped its name is replaced.
+const QString kXfdesktop = QStringLiteral("xfdesktop");
+const QString kXfdesktopService = QStringLiteral("org.xfce.xfdesktop");
+const QString kXfdesktopChannel = QStringLiteral("xfce4-desktop");
+const QString kXfdesktopIconStyle = QStringLiteral("/desktop-icons/style");
+const QString kXfdesktopNoIcons = QStringLiteral("int32 0");
+constexpr int kXfdesktopWatchMs = 1000;
 
 struct GUnref
 {
@@ -386,9 +397,41 @@ bool SystemHostSettings::write(const HostSettingAddress &address,
     const std::optional<HostSettingValue> back = read(address);
     if (!back)
         return false;
-    if (!value)
-        return !back->isSet;
-    return back->isSet && variantFromText(back->value) == variantFromText(*value);
+    const bool written = value ? back->isSet
+                                     && variantFromText(back->value) == variantFromText(*value)
+                               : !back->isSet;
+    if (written && address.schema == kXfdesktopChannel && address.key == kXfdesktopIconStyle
+        && value != kXfdesktopNoIcons)
+        keepXfdesktopServing();
+    return written;
+}
+
+void SystemHostSettings::keepXfdesktopServing()
+{
+    QDBusConnectionInterface *bus = m_bus.interface();
+    const auto serves = [&] { return bus && bus->isServiceRegistered(kXfdesktopService).value(); };
+    QDeadlineTimer watch(kXfdesktopWatchMs);
+    while (serves() && !watch.hasExpired())
+        QThread::msleep(50);
+    const QList<pid_t> broken = serves() ? QList<pid_t>()
+                                         : HostDesktopSession::processes(kXfdesktop);
+    // Where no xfdesktop runs, none is started: this session's desktop is another one's.
+    if (broken.isEmpty())
+        return;
+    // Without its name it can no longer be told anything, nor asked to quit: it is ended, and the
+    // desktop is drawn by a new one, started as the session starts it.
+    qCWarning(lcPlatform, "xfdesktop stopped drawing the desktop's icons; starting it again");
+    for (const pid_t pid : broken)
+        ::kill(pid, SIGTERM);
+    QDeadlineTimer ended(kXfconfTimeoutMs);
+    for (const pid_t pid : broken) {
+        while (::kill(pid, 0) == 0 && !ended.hasExpired())
+            QThread::msleep(50);
+        if (::kill(pid, 0) == 0)
+            ::kill(pid, SIGKILL);
+    }
+    if (waitForStart(kXfdesktop, {}, kXfdesktopService, QDeadlineTimer(kXfconfTimeoutMs)))
+        qCInfo(lcPlatform, "Started xfdesktop again to draw the desktop's icons");
 }
 
 bool SystemHostSettings::holds(const HostSettingAddress &address, const QString &value)

@@ -40,6 +40,9 @@ private:
     std::optional<HostSettingValue> readProgram(const HostSettingAddress &address);
     bool writeProgram(const HostSettingAddress &address, const std::optional<QString> &value);
     bool startCaja();
+    /// Watches xfdesktop a moment after its icons were turned back on; one that runs without its
+    /// name on the bus then is ended and started again.
+    void keepXfdesktopServing();
     /// Starts `program` and waits until it holds `busName`; false at the deadline, or at once
     /// when the program ends first.
     bool waitForStart(const QString &program, const QStringList &arguments, const QString &busName,
