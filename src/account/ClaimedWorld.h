@@ -2,7 +2,7 @@
 #pragma once
 
 #include "style/JSONValue.h"
-#include "worlds/WebWorldObjects.h"
+#include "symbols/WebWorldObjects.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -18,7 +18,7 @@
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/TaskHandle.h"
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 #include "platform/secrets/FallbackSecretBackend.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "platform/secrets/SecretBackend.h"

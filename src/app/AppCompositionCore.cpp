@@ -39,7 +39,7 @@
 #include "living/LivingPowerMonitor.h"
 #include "living/ProgressPillPanel.h"
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 #include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolActivity.h"
 #include "symbols/AppSymbolCoordinator.h"

@@ -41,7 +41,7 @@
 #include "living/LivingLightCoordinator.h"
 #include "living/LivingLightSequencer.h"
 #include "dock/shelf/DockLightCoordinator.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/thumbnails/SystemThumbnailer.h"

@@ -14,7 +14,7 @@
 #include "foundation/TaskHandle.h"
 #include "foundation/Preferences.h"
 #include "living/ProgressPillPanel.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "worlds/WorldDesktop.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 
 #include "look/DesktopAppearance.h"
 #include "look/ThemeShowing.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 
 namespace brivel {
 

@@ -10,7 +10,7 @@
 #include "foundation/CancelToken.h"
 #include "foundation/Logging.h"
 #include "foundation/TaskHandle.h"
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 #include "platform/files/ImageDecoding.h"
 #include "recipe/ThemeChange.h"
 #include "look/AppIconStylePreference.h"
@@ -19,7 +19,7 @@
 #include "wish/WishPlan.h"
 #include "wish/WishPlanResolver.h"
 #include "worlds/FeaturedInstaller.h"
-#include "worlds/WebWorldObjects.h"
+#include "symbols/WebWorldObjects.h"
 #include "recipe/World.h"
 
 #include <QCoroFuture>

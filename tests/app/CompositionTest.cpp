@@ -50,7 +50,7 @@
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 #include "platform/living/FakeLivingSignals.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/secrets/InMemorySecretBackend.h"

@@ -15,7 +15,7 @@
 #include "engine/theme/ThemeController.h"
 #include "folders/FileManagerIconsPolicy.h"
 #include "living/ProgressPillPanel.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "recipe/ThemeArtwork.h"

@@ -6,7 +6,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "foundation/Preferences.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "look/AppIconStylePreference.h"

@@ -7,7 +7,7 @@
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyRegistering.h"
 #include "art/pipeline/ArtCache.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "onboarding/FirstWishView.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "look/AppIconStylePreference.h"

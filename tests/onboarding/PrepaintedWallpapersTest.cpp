@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 
 #include "support/Await.h"
 #include "support/FakeImageGenerator.h"

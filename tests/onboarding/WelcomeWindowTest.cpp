@@ -5,7 +5,7 @@
 
 #include "foundation/AppNotifications.h"
 #include "foundation/Preferences.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/launch/WelcomeView.h"
 #include "support/TestHome.h"

@@ -3,7 +3,7 @@
 
 #include "look/DesktopAppearance.h"
 #include "foundation/Preferences.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "recipe/WorldApplyOutcome.h"
 
 #include "worlds/WorldEngineFixture.h"

@@ -8,7 +8,7 @@
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneVignetteStore.h"
 #include "foundation/Preferences.h"
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 #include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "recipe/World.h"

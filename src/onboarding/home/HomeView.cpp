@@ -8,7 +8,7 @@
 #include "look/DesktopAppearance.h"
 #include "look/DesktopStyle.h"
 #include "look/ThemeShowing.h"
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 #include "onboarding/FirstWishView.h"
 #include "onboarding/home/HomeMenuEntries.h"
 #include "onboarding/putmeinit/PutMeInItToggle.h"

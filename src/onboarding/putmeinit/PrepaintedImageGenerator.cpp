@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
 
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 
 namespace brivel {
 

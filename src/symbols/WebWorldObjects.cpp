@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "worlds/WebWorldObjects.h"
+#include "symbols/WebWorldObjects.h"
 
 #include "ai/WireDecoding_p.h"
 #include "art/pixels/IconSheetSlicer.h"

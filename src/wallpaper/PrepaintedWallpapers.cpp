@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "wallpaper/PrepaintedWallpapers.h"
 
 #include "ai/ImageGenerating.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "onboarding/FirstRun.h"
+#include "worlds/FirstRun.h"
 
 #include "foundation/SetIfChanged.h"
 #include "foundation/Preferences.h"
