@@ -151,7 +151,7 @@ int main(int argc, char **argv)
                       unusableFolderText(*folder));
         QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &box,
                          &QMessageBox::reject);
-        box.exec();
+        execInFront(box);
         return 1;
     }
 
@@ -183,7 +183,7 @@ int main(int argc, char **argv)
                                      "Brivel here."));
         QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &box,
                          &QMessageBox::reject);
-        box.exec();
+        execInFront(box);
         return 1;
     }
     // Open from the start, so a later start never waits for the composition: what it passes is
