@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,36 @@
 #include <unistd.h>
 
 namespace brivel::test {
+
+QStringList makeFilesInOrder(const QString &folder, const QStringList &names,
+                             const QByteArray &bytes)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList paths;
+    QDateTime previousBirth;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString path = QDir(folder).filePath(names[i]);
+        writeFile(path, bytes);
+        const bool bornLater = QTest::qWaitFor(
+            [&] {
+                if (!previousBirth.isValid() || QFileInfo(path).birthTime() > previousBirth)
+                    return true;
+                QFile::remove(path);
+                writeFile(path, bytes);
+                return QFileInfo(path).birthTime() > previousBirth;
+            },
+            2000);
+        EXPECT_TRUE(bornLater) << "the file system's clock stood still for " << qPrintable(path);
+        previousBirth = QFileInfo(path).birthTime();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite)
+                    && file.setFileTime(now.addSecs(-3600 * (names.size() - i)),
+                                        QFileDevice::FileModificationTime))
+            << qPrintable(path);
+        paths.append(path);
+    }
+    return paths;
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -3,12 +3,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace brivel::test {
 
 /// Writes `bytes` to `path`, creating missing folders; fails the current test when it cannot.
 void writeFile(const QString &path, const QByteArray &bytes);
+/// Makes the files `names` in `folder` (which must exist), each holding `bytes`, oldest first:
+/// each is born after the one before (a file born in the same tick of the file system's coarse
+/// clock is made again), and their modification times an hour apart agree, so that the order is
+/// the same whether the file system keeps birth times or not. Their paths in that order.
+QStringList makeFilesInOrder(const QString &folder, const QStringList &names,
+                             const QByteArray &bytes = {});
 /// The whole file, or "<unreadable>" when it cannot be opened (so a comparison fails visibly).
 QByteArray readFile(const QString &path);
 

@@ -54,7 +54,7 @@ QString ThrowawayKeyring::start()
     while (!bus.interface()->isServiceRegistered(secretsName)) {
         if (deadline.hasExpired() || m_daemon.state() == QProcess::NotRunning)
             return QStringLiteral("gnome-keyring-daemon did not take the Secret Service name");
-        QThread::msleep(50);
+        QThread::msleep(50); // polled: no event loop may run yet
     }
     QDBusInterface service(secretsName, QStringLiteral("/org/freedesktop/secrets"),
                            QStringLiteral("org.freedesktop.Secret.Service"), bus);

@@ -52,7 +52,9 @@ X11Input::~X11Input()
 
 void X11Input::flush(int pauseMs)
 {
-    XFlush(m_display);
+    // Once synced the server has acted on the event (the pointer stands where it was sent); the
+    // pause is the receiving app's time to take it in, which nothing on this side can see.
+    XSync(m_display, False);
     QTest::qWait(pauseMs);
 }
 
@@ -93,9 +95,9 @@ void X11Input::pressAt(QPoint point)
     if (!m_display)
         return;
     moveTo(point);
-    QTest::qWait(150);
+    QTest::qWait(150); // the window under the pointer sees it arrive before the press
     button(Button::Left, true);
-    QTest::qWait(150);
+    QTest::qWait(150); // the press is taken before the moves that make it a drag
 }
 
 void X11Input::glideTo(QPoint point)
@@ -116,9 +118,9 @@ void X11Input::release()
     if (!m_display)
         return;
     moveTo(m_pointer + QPoint(1, 0));
-    QTest::qWait(300);
+    QTest::qWait(300); // the drop target answers this last move before the release
     button(Button::Left, false);
-    QTest::qWait(200);
+    QTest::qWait(200); // the receiving app takes the drop in before what comes next
 }
 
 void X11Input::key(unsigned keycode, bool down)
@@ -162,7 +164,7 @@ void X11Input::press(const QString &combination)
         key(keycode, true);
     for (auto it = keycodes.rbegin(); it != keycodes.rend(); ++it)
         key(*it, false);
-    QTest::qWait(50);
+    QTest::qWait(50); // the receiving app takes the combination in before what comes next
 }
 
 } // namespace brivel::test

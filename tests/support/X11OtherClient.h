@@ -70,11 +70,11 @@ public:
         movePointer(from.x(), from.y());
         XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
         XSync(m_display, False);
-        QTest::qWait(50);
+        QTest::qWait(50); // the receiver takes the press before the moves (no sign of it here)
         for (int i = 1; i <= steps; ++i) {
             const QPoint at = from + (to - from) * i / steps;
             movePointer(at.x(), at.y());
-            QTest::qWait(30);
+            QTest::qWait(30); // moves that come together reach the receiver as the last alone
         }
         XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
         XSync(m_display, False);
