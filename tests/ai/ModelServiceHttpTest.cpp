@@ -141,7 +141,7 @@ TEST(ModelServiceHttpTest, AnAnswerWithoutALengthIsHeldNoFurtherThanTheLimitAndR
     QObject::connect(&busy, &QTimer::timeout, [&] {
         if (server.taken() == 0 || takenWhileBusy)
             return;
-        std::this_thread::sleep_for(2s);
+        std::this_thread::sleep_for(2s); // room to read on while busy, which it must not
         takenWhileBusy = server.taken();
     });
     busy.start();

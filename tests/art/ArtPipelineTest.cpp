@@ -261,7 +261,7 @@ TEST_F(ArtPipelineTest, AFailedWallpaperFailsTheRunOnlyAfterTheSheetEnds)
 
     const auto run = TaskHandle<ArtResult>::start(
         [this](CancelToken) { return m_pipeline.paint(request()); });
-    QTest::qWait(50); // the failed wallpaper comes back meanwhile
+    QTest::qWait(50); // room for the run to end on the failed wallpaper, which it must not
     EXPECT_FALSE(run.isFinished()) << "still waiting for the icon sheet";
     m_generator->sheetGate->fire();
     try {

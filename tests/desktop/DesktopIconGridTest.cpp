@@ -204,10 +204,10 @@ TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
     const QRectF target = QRectF(
         DesktopIconGrid::frameForCell(QRectF(20, 10, 100, 100), style).toAlignedRect());
     EXPECT_EQ(grid.cellFor(first), QRectF(20, 10, 100, 100));
-    EXPECT_EQ(*grid.frameFor(first), before);    // it starts where it stood
-    QTest::qWait(DesktopIconGrid::kGlideMs / 2); // partway through the glide
+    EXPECT_EQ(*grid.frameFor(first), before); // it starts where it stood
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *grid.frameFor(first) != before; }, 2000))
+        << "the glide never started";
     const QRectF halfway = *grid.frameFor(first);
-    EXPECT_NE(halfway, before);
     EXPECT_NE(halfway, target);
     EXPECT_TRUE(QTest::qWaitFor([&] { return *grid.frameFor(first) == target; }, 2000));
 
@@ -569,10 +569,12 @@ TEST_F(DesktopIconGridPicturesTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileI
 
     // Files come and go in the same style: every icon moves a cell and keeps its picture.
     content.items.removeFirst();
+    const QRectF lastBefore = *grid.frameFor(last);
     grid.setContent(content, style, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
-    QTest::qWait(DesktopIconGrid::kGlideMs / 2);
-    grid.grab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *grid.frameFor(last) != lastBefore; }))
+        << "the glide never started";
+    grid.grab(); // a frame partway through the glide
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !grid.isPaintingAnimating(last) && !grid.isPreparing(); }));
     grid.grab();

@@ -71,7 +71,8 @@ TEST_F(DesktopIconTest, AnOnHoverLabelShowsAfterTheRestOrAtOnceWhenSelected)
     EXPECT_EQ(grid->labelTargetOpacity(item.url), 0);
     EXPECT_EQ(grid->labelOpacity(item.url), 0); // a new icon starts as it stands
     grid->setHovered(item.url);
-    QTest::qWait(DesktopIconGrid::kRevealDelayMs / 2); // the rest has not passed yet
+    QTest::qWait(DesktopIconGrid::kRevealDelayMs
+                 / 2); // room for an early reveal, which must not come
     EXPECT_FALSE(grid->isRevealed());
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid->isRevealed(); }, 1000));
     EXPECT_EQ(grid->labelTargetOpacity(item.url), 1);

@@ -45,6 +45,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,22 @@ std::shared_ptr<const ThemeArtwork> flatScenePainting(const QString &id, QColor 
     painting.fill(colour);
     return std::make_shared<ThemeArtwork>(id, painting, QMap<IconCategory, QImage>{},
                                           ArtAnalysis{});
+}
+
+/// The clock of the root view's transition: its own animation, the one child of its kind.
+const QVariantAnimation *transitionClock(const DesktopRootView &root)
+{
+    return root.findChild<QVariantAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// Waits until the running transition has run `ms` milliseconds; false when it ended first.
+bool waitPartwayIn(const DesktopRootView &root, int ms)
+{
+    const QVariantAnimation *clock = transitionClock(root);
+    return clock
+           && QTest::qWaitFor([&] { return !root.isTransitioning() || clock->currentTime() >= ms; },
+                              5000)
+           && root.isTransitioning();
 }
 
 class DesktopSceneTest : public ::testing::Test
@@ -351,7 +368,10 @@ TEST_F(DesktopSceneTest, AFadingSceneIsDrawnAtThePixelRatioItIsShownAt)
             EXPECT_LE(worst, 4) << "at strength " << strength;
             ++framesCompared;
         }
-        QTest::qWait(40); // the fade's next frame
+        const QVariant shown = transitionClock(root)->currentValue();
+        ASSERT_TRUE(QTest::qWaitFor([&] { // the fade's next frame
+            return !root.isTransitioning() || transitionClock(root)->currentValue() != shown;
+        }));
     }
     EXPECT_GT(framesCompared, 0) << "no frame of the fade was caught midway";
 }
@@ -380,7 +400,7 @@ TEST_F(DesktopSceneTest, ARevisionDuringATransitionStartsFromWhatShows)
         appearance.apply(appearance.style(), revealed);
         ASSERT_TRUE(root.isTransitioning());
         ASSERT_EQ(root.bloomsIn(), revealed);
-        QTest::qWait(250); // partway in
+        ASSERT_TRUE(waitPartwayIn(root, 250)) << "the transition ended before it was caught";
         const QImage shown = test::drawnAlone(root).copy(icons);
 
         appearance.bumpVersionToken(QStringLiteral("badge"));
@@ -748,7 +768,7 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
     }
     // A revealed world blooms out of the centre over the old scene, held underneath.
     appearance.apply(style, true);
-    QTest::qWait(300); // partway through the bloom
+    EXPECT_TRUE(waitPartwayIn(root, 300)) << "the bloom ended before it was caught";
     test::drawnAlone(root).save(folder + QStringLiteral("/bloom.png"));
 }
 

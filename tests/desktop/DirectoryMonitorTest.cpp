@@ -43,20 +43,20 @@ TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
 
     for (int i = 0; i < 50; ++i)
         test::writeFile(m_desktop + QStringLiteral("/file%1.txt").arg(i), "x");
-    QTest::qWait(kSettleMilliseconds);
-    EXPECT_GE(changes, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 1; }, 3000)) << "the burst went unseen";
+    QTest::qWait(kSettleMilliseconds); // room for a third change, which must not come
     EXPECT_LE(changes, 2);
 
     changes = 0;
     test::writeFile(m_desktop + QStringLiteral("/Sub/inside.txt"), "x");
     ASSERT_TRUE(QFile::rename(m_desktop + QStringLiteral("/Sub/inside.txt"),
                               m_desktop + QStringLiteral("/Sub/renamed.txt")));
-    QTest::qWait(kSettleMilliseconds);
+    QTest::qWait(kSettleMilliseconds); // room for a change, which must not come
     EXPECT_EQ(changes, 0);
 
     monitor.stop();
     test::writeFile(m_desktop + QStringLiteral("/after.txt"), "x");
-    QTest::qWait(kSettleMilliseconds);
+    QTest::qWait(kSettleMilliseconds); // room for a change, which must not come
     EXPECT_EQ(changes, 0);
 }
 
@@ -120,13 +120,21 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
                              + (allAtOnce ? QStringLiteral("/b") : QStringLiteral("/a"));
         const QString folder = base + QStringLiteral("/Trash/files");
         int changes = 0;
-        DirectoryMonitor monitor(folder, [&](const DirectoryChanges &) { ++changes; });
+        bool trashedSeen = false;
+        DirectoryMonitor monitor(folder, [&](const DirectoryChanges &change) {
+            ++changes;
+            // A fresh listing asked for after the write would find the file too.
+            trashedSeen = trashedSeen || change.names.contains(QStringLiteral("trashed.txt"))
+                          || (!change.isComplete
+                              && QFile::exists(folder + QStringLiteral("/trashed.txt")));
+        });
         monitor.start();
         ASSERT_TRUE(monitor.isRunning());
         if (allAtOnce) {
             ASSERT_TRUE(QDir().mkpath(folder));
         } else {
-            // Apart in time, so that the monitor sees each level come on its own.
+            // Apart in time, so that the monitor sees each level come on its own: the pauses are
+            // the case under test, and nothing outside the monitor shows a level was seen.
             ASSERT_TRUE(QDir().mkdir(base));
             QTest::qWait(50);
             ASSERT_TRUE(QDir().mkdir(base + QStringLiteral("/Trash")));
@@ -135,10 +143,8 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000))
             << "the folder's making went unseen";
-        QTest::qWait(kSettleMilliseconds); // the making's batches run out before the count starts
-        changes = 0;
         test::writeFile(folder + QStringLiteral("/trashed.txt"), "x");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return trashedSeen; }, 3000))
             << "an item in the made folder went unseen";
     }
 }
@@ -152,7 +158,7 @@ TEST_F(DirectoryMonitorTest, TheStoreFollowsTheFolderAwayAndBack)
     store.start();
     store.start(); // one monitor, one first read
     ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }));
-    QTest::qWait(kSettleMilliseconds);
+    QTest::qWait(kSettleMilliseconds); // room for a second read, which must not come
     EXPECT_EQ(outcomes, QList{DesktopReadOutcome::Read});
 
     outcomes.clear();

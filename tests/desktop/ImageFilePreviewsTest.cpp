@@ -140,7 +140,7 @@ TEST_F(ImageFilePreviewsTest, EmptyFilesAndFifosEndMissingWithoutBlocking)
             const int fd = ::open(qPrintable(fifo), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
-            QTest::qWait(100);
+            (void)QTest::qWaitFor([this] { return m_previews.pending().isEmpty(); }, 100);
         }
     }
     ASSERT_TRUE(done) << "a thumbnail blocked";
@@ -300,8 +300,7 @@ TEST_F(ImageFilePreviewsTest, ThumbnailsRunOnAtMostFourThreadsOfTheirOwn)
         const int now = ++running;
         for (int seen = mostAtOnce; now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
         }
-        while (!release)
-            QThread::msleep(2);
+        release.wait(false);
         --running;
         return solidPicture({2, 2}, Qt::green);
     });
@@ -313,6 +312,7 @@ TEST_F(ImageFilePreviewsTest, ThumbnailsRunOnAtMostFourThreadsOfTheirOwn)
     EXPECT_EQ(running, 4);
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     release = true;
+    release.notify_all();
     ASSERT_TRUE(settled());
     EXPECT_EQ(mostAtOnce, ImageFilePreviews::maxThumbnailThreads);
     EXPECT_EQ(m_previews.images().size(), 12);

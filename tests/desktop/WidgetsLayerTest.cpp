@@ -197,6 +197,7 @@ TEST_F(WidgetsLayerTest, RemoveAndAddItems)
 
 TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrTheWallpaperChanged)
 {
+    // Room for backdrops taken on the event loop's next turn, which must not be taken.
     const auto settle = [] {
         QCoreApplication::sendPostedEvents();
         QTest::qWait(1);
@@ -219,7 +220,7 @@ TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrT
     glass.widgetMaterial = WidgetMaterial::Glass;
     m_layer->setStyle(glass);
     EXPECT_TRUE(asked.isEmpty()) << "taken from the event loop, not while the window is built";
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() >= 2; }, 2000));
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked.contains(QRectF(16, 16, 200, 100)));
     EXPECT_EQ(m_layer->surface(m_clock.id)->backdrop().pixelColor(4, 4), QColor(Qt::green));
@@ -231,7 +232,7 @@ TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrT
     EXPECT_TRUE(asked.isEmpty());
     m_frames[m_clock.id] = QRectF(16, 300, 200, 100);
     m_layer->setLayout(m_placement, m_frames, kLayerDisplay);
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
     EXPECT_EQ(asked, QList<QRectF>{QRectF(16, 300, 200, 100)});
 
     // A drag takes nothing until the widget lands.
@@ -246,7 +247,7 @@ TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrT
 
     // A new wallpaper reaches every glass surface, the dragged one once it lands.
     m_layer->wallpaperChanged();
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 2000));
     EXPECT_EQ(asked, QList<QRectF>{QRectF(16, 300, 200, 100)});
 }
 

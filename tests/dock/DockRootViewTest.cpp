@@ -537,7 +537,13 @@ TEST_F(DockRootViewTest, AShownDockComesToRestOnceWhatIsLeftOfItsSpringCannotBeS
 {
     presentation.setShown(false);
     clock.advance(1s);
-    QTest::qWait(40);
+    const double d = model->metrics().bandThickness();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return view->placement() == DockRootView::Placement{QPointF(0, d), 0};
+        },
+        2000))
+        << "the hidden Dock never came to rest";
     presentation.setShown(true);
     // Past the last visible step of the spring, but short of where it would settle by itself: the
     // next frame puts the Dock at rest instead of repainting the band with the same pixels.
@@ -545,8 +551,12 @@ TEST_F(DockRootViewTest, AShownDockComesToRestOnceWhatIsLeftOfItsSpringCannotBeS
     const DockRootView::Placement nearlyThere = view->placement();
     EXPECT_NE(nearlyThere, (DockRootView::Placement{QPointF(), 1}));
     EXPECT_LT(std::abs(nearlyThere.offset.y()), 0.25);
-    QTest::qWait(40);
-    EXPECT_EQ(view->placement(), (DockRootView::Placement{QPointF(), 1}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return view->placement() == DockRootView::Placement{QPointF(), 1};
+        },
+        2000))
+        << "the next frame left the Dock short of rest";
 }
 
 TEST_F(DockRootViewTest, EdgePaddingFollowsTheBandAndShowcase)

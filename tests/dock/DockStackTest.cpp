@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -80,27 +79,7 @@ TEST_F(DockStackListerTest, OrdersNamesAsTheFileManagerDoes)
 
 TEST_F(DockStackListerTest, DownloadsShowTheNewestFirst)
 {
-    // Made oldest first, with modification times that agree, so the order is the same whether
-    // the file system keeps birth times or not. Birth times tick coarsely: a file born in the
-    // same tick as the one before is made again.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QStringList madeInOrder{"b-oldest.zip", "c-middle.pdf", "a-newest.dmg"};
-    QDateTime previousBirth;
-    for (qsizetype i = 0; i < madeInOrder.size(); ++i) {
-        QString path = make(madeInOrder[i]);
-        for (int retry = 0;
-             retry < 200 && previousBirth.isValid() && QFileInfo(path).birthTime() <= previousBirth;
-             ++retry) {
-            QFile::remove(path);
-            QThread::msleep(2);
-            path = make(madeInOrder[i]);
-        }
-        previousBirth = QFileInfo(path).birthTime();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            file.setFileTime(now.addSecs(-3600 + 600 * i), QFileDevice::FileModificationTime));
-    }
+    makeFilesInOrder(m_dir.path(), {"b-oldest.zip", "c-middle.pdf", "a-newest.dmg"}, "x");
 
     const DockStackListing listing = DockStackLister::list(m_dir.path(), true);
     EXPECT_EQ(stackNames(listing.items),

@@ -30,7 +30,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -85,17 +85,12 @@ protected:
         return std::make_unique<DockWindowController>(*model, deps);
     }
     /// A folder "<name>" under the test's folder holding empty files of `files`, made in that
-    /// order a little apart (so the later ones are newer); the folder's path.
+    /// order (so the later ones are newer); the folder's path.
     QString makeStackFolder(const QString &name, const QStringList &files)
     {
         const QString path = dir.filePath(name);
         QDir().mkpath(path);
-        for (const QString &file : files) {
-            QFile(path + QLatin1Char('/') + file).open(QIODevice::WriteOnly);
-            // Well apart: the file system stamps from a coarse clock, and on a loaded two-core
-            // machine files made 15 ms apart once came back out of their order.
-            QThread::msleep(60);
-        }
+        test::makeFilesInOrder(path, files);
         return path;
     }
     static DockTile folderTile(const QString &path, DockFolderRole role = DockFolderRole::Plain)
@@ -560,7 +555,9 @@ TEST_F(DockWindowControllerTest, AStackClosedWhileItsFolderIsReadLetsGoOfTheDock
         ASSERT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
         close();
         EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
-        QTest::qWait(100); // the listing's result arrives meanwhile
+        // The listing's result arrives meanwhile.
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the listing never ended";
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(controller->stackPresenter()->panel(), nullptr)
             << "the late listing shows nothing";
     }

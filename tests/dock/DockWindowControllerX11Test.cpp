@@ -169,7 +169,16 @@ TEST_F(DockWindowControllerX11Test, AStickyDockAtTheBottomEdgeReservingItsInset)
 
     // Our own strut is not another dock's band: a second layout keeps the Dock at the edge.
     const QRect before = panel.geometry();
-    QTest::qWait(200); // let the window manager publish the new work area
+    // The window manager publishes the work area without our band.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto area = m_server.property(m_server.root(), "_NET_WORKAREA",
+                                                XCB_ATOM_CARDINAL);
+            return area.size() >= 4
+                   && area[1] + area[3] + strut[3] <= uint32_t(m_rootSize.height() * ratio);
+        },
+        10000))
+        << "the work area never left room for the Dock's band";
     controller->layout();
     EXPECT_EQ(panel.level(), DockWindowLevel::Dock);
     EXPECT_EQ(panel.geometry(), before);
@@ -292,7 +301,7 @@ TEST_F(DockWindowControllerX11Test, AMagnifiedIconIsPaintedWhereItRisesAboveTheS
             const bool settled = seen == icon && seen != QColor(Qt::black);
             icon = seen;
             if (!settled)
-                QTest::qWait(150);
+                QTest::qWait(150); // room for a change, the sign that it is not at rest yet
             return settled;
         },
         5000));
@@ -417,7 +426,7 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     pointer.movePointer(10, 10);
     const QRect aboveTile = QRectF(frame.left(), frame.top() - 30, frame.width(), 26).toRect();
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->placement() == DockRootView::Placement{}; }));
-    QTest::qWait(300); // a hover's label fades out
+    QTest::qWait(300); // a hover's label fades out: what is drawn shows no end of the fade
     const QRegion atRest = root->drawnRegion() & aboveTile;
     const auto labelShown = [&] {
         return tile->isHovering() && (root->drawnRegion() & aboveTile) != atRest;
@@ -502,7 +511,7 @@ TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWi
     X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
     pointer.movePointer(10, 10);
-    QTest::qWait(300); // a hover's label fades out
+    QTest::qWait(300); // a hover's label fades out: what is drawn shows no end of the fade
     const QImage atRest = strip();
     pointer.movePointer(onTrash.x() - 6, onTrash.y());
     QTest::qWait(50); // two moves apart in time, as a hand makes them
@@ -534,8 +543,8 @@ TEST_F(DockWindowControllerX11Test, ADockWhoseFirstFrameIsPastItsEdgeSlidesInAnd
     const DockRootView *root = panel.findChild<DockRootView *>();
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !root->drawnRegion().isEmpty(); }, 3000));
-    QTest::qWait(200);                         // the held frames come and go
     if (X11FloatingPanel::lacksCompositor()) { // no shadow reaches into the window
+        QTest::qWait(200); // room for the held frames to draw in the window, which they must not
         EXPECT_FALSE(root->drawnRegion().intersects(root->rect()));
     }
 

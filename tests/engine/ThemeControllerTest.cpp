@@ -138,7 +138,9 @@ TEST_F(ThemeControllerTest, ShowingAPaintedWorldAsksForItsWidgetFrame)
     await(engine().stageWorld(world, std::nullopt));
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.request().has_value(); }, 5000));
     EXPECT_EQ(coordinator.request()->recipeID, ThemeController::recipeID(world));
-    QTest::qWait(50); // the disk read comes back
+    // The disk read comes back.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the read never ended";
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(coordinator.art(), nullptr);
 }
 
@@ -384,9 +386,8 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     const QString key1 = storePainting(w1);
 
     engine().prefetchCurrentArt();
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-    QTest::qWait(20); // the reading's result reaches the main thread
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the reading never ended";
+    QCoreApplication::sendPostedEvents(); // its result reaches the main thread
     // Gone from the disk: only the reading done ahead can show it now.
     m_producer.cache().remove(key1);
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());

@@ -289,7 +289,7 @@ TEST_F(SceneFolderCoordinatorTest, GrowthAsksForAtMostTwelveWithinTheBudget)
         m_coordinator.growthBudget().painted.insert(m_world.recipeID, c.counted);
         m_coordinator.scheduleGrowth(m_world.recipeID, c.requested);
         m_sleeper->releaseAll();
-        QTest::qWait(0); // the released growth starts its painting in this turn
+        QCoreApplication::processEvents(); // the released growth starts its painting in this turn
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator.paintingRecipeIDs().isEmpty(); }));
         if (c.painted == 0) {
             EXPECT_TRUE(m_director->asked.isEmpty()) << c.counted;

@@ -18,7 +18,7 @@ TEST(SlicedWork, SpreadsItsStepsOverTurnsWithOtherEventsBetween)
     SlicedWork work(4);
     int steps = 0;
     work.start([&] {
-        QThread::msleep(2);
+        QThread::msleep(2); // a step that takes time: the work under test
         return ++steps < 10;
     });
     EXPECT_EQ(steps, 0) << "nothing runs in the turn that starts the work";

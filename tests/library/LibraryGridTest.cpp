@@ -525,7 +525,7 @@ TEST_F(LibraryGridTest, TheGridDrawsSharplyAtBothScales)
     }
     m_model->setSelection(QStringLiteral("d1"));
     hover(grid.tile("d2"), grid.tile("d2")->tileRect().center());
-    // The selection's and the hover's motions end well within this.
+    // The selection's and the hover's motions end well within this; the tiles show no sign of it.
     QTest::qWait(600);
     for (double ratio : {1.0, 2.0}) {
         const QImage shot = libraryShot(grid, ratio, "grid");

@@ -37,10 +37,11 @@ TEST(X11ProgressPill, ShowsAsANotificationWithoutTakingTheFocus)
     EXPECT_EQ(server.property(pillWindow, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),
               std::vector<uint32_t>{server.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION")});
 
-    // Give the window manager time to act on the new window, and on a new text.
+    // Room for the window manager to give the new window the focus, which it must not; again for
+    // a new text.
     QTest::qWait(500);
     pill.show(QStringLiteral("Done"));
-    QTest::qWait(300);
+    QTest::qWait(300); // room for a change of focus, which must not come
     EXPECT_EQ(server.activeWindow(), other);
     pill.hide();
 }

@@ -56,7 +56,7 @@ protected:
             window->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         }
-        QTest::qWait(50); // the paints of the first frames come and go
+        QTest::qWait(50); // the paints of the first frames come and go: no sign says the last came
         m_first.paintTurns.clear();
         m_second.paintTurns.clear();
     }
@@ -131,7 +131,7 @@ TEST_F(PaintTurnsTest, AWindowClosedWhileItsPaintWaitsIsLeftOut)
     QPointer<TurnNotingWindow> gone = new TurnNotingWindow(m_turn);
     gone->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
-    QTest::qWait(20); // the paints of its first frame come and go
+    QTest::qWait(20); // the paints of its first frame come and go: no sign says the last came
     // The first window paints in the turn after the long one; the second waits behind it.
     m_first.onPaint = [&] {
         EXPECT_TRUE(m_paintTurns.isPuttingOff(gone));

@@ -121,7 +121,7 @@ TEST_F(InstanceChannelTest, DropsOverLongLinesAndLinesCutOffByTheEnd)
     // The over-long line arrives in pieces, as a large write does.
     socket.write(tooLong.left(5000));
     socket.flush();
-    QTest::qWait(50); // the first piece is read alone
+    QTest::qWait(50); // the first piece is read alone: the channel shows nothing of a part line
     socket.write(tooLong.mid(5000) + "\nbrivel://after\n" + longest + "\nbrivel://cut-off");
     socket.flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.size() == 2; }, 5000));

@@ -99,7 +99,7 @@ TEST_F(SystemWorkspaceTest, EntriesOutsideTheApplicationsFoldersAreNeverLaunched
         ASSERT_TRUE(error) << path.toStdString();
         EXPECT_FALSE(error->isEmpty());
     }
-    QTest::qWait(300); // a launch would have recorded by now
+    QTest::qWait(300); // room for a launch to record, which must not come
     EXPECT_FALSE(QFile::exists(folders.recordedArguments()));
     QFile::remove(link);
     // The file manager's place stands for the installed folder handler, so it still opens.
@@ -136,7 +136,7 @@ TEST_F(SystemWorkspaceTest, ALauncherAnywhereStartsItsOwnProgramOrOpensItsLinkWi
               QStringLiteral("The program it starts is not installed."));
     EXPECT_EQ(workspace.openLauncher(directory),
               QStringLiteral("It is not a launcher this computer can start."));
-    QTest::qWait(300); // a launch would have recorded by now
+    QTest::qWait(300); // room for a launch to record, which must not come
     EXPECT_FALSE(QFile::exists(folders.recordedArguments()));
 }
 

@@ -40,8 +40,9 @@ TEST(X11WorkspaceEvents, ActivatingAnotherClientsWindowEmitsAndLeavesQtsRootEven
     X11WorkspaceEvents events;
     EXPECT_EQ(selectedOnRoot(), qtSelection | XCB_EVENT_MASK_PROPERTY_CHANGE);
     QSignalSpy changes(&events, &WorkspaceEvents::changed);
+    // Whatever the window manager was still finishing: nothing tells when it is done.
     QTest::qWait(100);
-    changes.clear(); // whatever the window manager was still finishing
+    changes.clear();
 
     server.activate(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.activeWindow() == first; }, 5000));

@@ -479,7 +479,8 @@ TEST_F(AppSymbolStoreTest, PassesAndRemovalWaitForAWriteInProgress)
     {
         std::lock_guard writing(m_store.writes().lock());
         pass = std::thread([&copy] { copy.forgetUnpaintable(kWorldA); });
-        // The pass is now blocked; a write that lands meanwhile must survive it.
+        // The pass is now blocked (no sign of a thread waiting on a lock shows it); a write that
+        // lands meanwhile must survive it.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         plan.apps.insert(QStringLiteral("com.new"),
                          storeTestEntry(QStringLiteral("com.new"), QStringLiteral("reed")));
@@ -494,8 +495,9 @@ TEST_F(AppSymbolStoreTest, PassesAndRemovalWaitForAWriteInProgress)
     {
         std::lock_guard writing(m_store.writes().lock());
         removal = std::thread([&copy] { copy.removeWorld(kWorldA); });
+        // Room for the removal to go ahead, which it must not while a save may be running.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(QFileInfo::exists(planPath())); // not while a save may be running
+        EXPECT_TRUE(QFileInfo::exists(planPath()));
     }
     removal.join();
     EXPECT_FALSE(QFileInfo::exists(worldFolder()));

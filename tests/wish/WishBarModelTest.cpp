@@ -115,7 +115,7 @@ TEST_F(WishBarModelTest, UndoWhileThinkingDropsTheLaterPlan)
     EXPECT_EQ(m_parts.session->lastOutcome()->wish, "undo");
 
     m_parts.interpreter.release();
-    QTest::qWait(20); // the late plan arrives meanwhile
+    QTest::qWait(20); // room for the late plan to be taken, which it must not
     EXPECT_EQ(m_parts.themes.staged.size(), 0);
     EXPECT_EQ(m_parts.session->status(), WishStatus::replied("There's nothing to undo yet."));
 }

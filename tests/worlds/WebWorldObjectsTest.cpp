@@ -196,7 +196,8 @@ TEST_F(WebWorldObjectsWrite, PlanWriteRacingTheImportKeepsBothEntries)
         [assignments, objects, cells = cells(1), target = target()] {
             return WebWorldObjects::write(assignments, objects, cells, {}, target);
         });
-    QTest::qWait(300); // the import is isolating its object, then waits for the lock
+    // The import is isolating its object, then waits for the lock: no sign of either shows here.
+    QTest::qWait(300);
     AppSymbolStore::Entry repainted{QStringLiteral("a paper boat"),
                                     QString(),
                                     QStringLiteral("email client"),
