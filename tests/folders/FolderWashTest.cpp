@@ -103,7 +103,7 @@ TEST(FolderWash, RepaintsOnlyWhenItsDriftHasMovedAPoint)
     PaintCounter narrowPaints, widePaints;
     narrow->installEventFilter(&narrowPaints);
     wide->installEventFilter(&widePaints);
-    QTest::qWait(500); // the half second of drift
+    QTest::qWait(500); // the half second of drift: room for a narrow repaint, which must not come
     EXPECT_EQ(narrowPaints.paints, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return widePaints.paints > 0; }, 2000));
 }

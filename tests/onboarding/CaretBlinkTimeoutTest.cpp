@@ -62,7 +62,7 @@ TEST_F(CaretBlinkTimeoutTest, CaretStaysShownAfterQuietSpellAndBlinksAgainOnInpu
     const int shown = darkPixels(m_field);
     EXPECT_GT(shown, 0) << "the caret stops in its shown state";
     for (int i = 0; i < 5; ++i) {
-        QTest::qWait(60); // more than one blink's time
+        QTest::qWait(60); // more than one blink's time: room for a blink, which must not come
         EXPECT_EQ(darkPixels(m_field), shown);
     }
 

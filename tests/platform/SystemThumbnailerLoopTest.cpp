@@ -152,7 +152,8 @@ TEST_F(SystemThumbnailerLoopTest, ALoopWhoseContextIsGoneNeverAnswers)
         m_thumbnailer.makeThumbnail({m_dir.filePath("loop.avi"), QSizeF(160, 90), 2}, &context,
                                     [&answered](const QImage &) { answered = true; });
     }
-    QTest::qWait(1500); // longer than the loop takes to show its first frame
+    // Room for an answer, which must not come: longer than the loop takes to show its first frame.
+    QTest::qWait(1500);
     EXPECT_FALSE(answered);
 }
 
