@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -397,6 +398,8 @@ public:
         if (!request.path.contains(QLatin1String("/v1/images/"))
             || request.body.contains(iconSheetSize))
             return std::nullopt;
+        if (request.body.contains("Repaint exactly this same object"))
+            return lightAnswer(request);
         const QRegularExpressionMatch cells = grid.match(QString::fromUtf8(request.body));
         const QRegularExpressionMatch size = QRegularExpression(
                                                  QStringLiteral("(\\d{3,4})x(\\d{3,4})"))
@@ -419,10 +422,15 @@ public:
     static QJsonObject symbolDesigns(const QString &requestText)
     {
         static const QStringList objects{
-            "cedar chest",  "clay teapot",    "bronze bell", "bamboo fan",    "stone bench",
-            "lacquer tray", "paper umbrella", "oak bucket",  "iron kettle",   "woven basket",
-            "jade comb",    "tea whisk",      "hand drum",   "glazed vase",   "straw sandal",
-            "brass mirror", "ink stone",      "rice bowl",   "wooden abacus", "silk cushion"};
+            "cedar chest", "clay teapot",       "paper chochin",  "bamboo fan",
+            "stone bench", "glowing moonstone", "paper umbrella", "oak bucket",
+            "iron kettle", "woven basket",      "jade comb",      "tea whisk",
+            "hand drum",   "glazed vase",       "straw sandal",   "brass mirror",
+            "ink stone",   "rice bowl",         "wooden abacus",  "silk cushion"};
+        // Two of them give light, as a real world's lanterns and lamps do.
+        static const QMap<QString, std::pair<const char *, const char *>> lights{
+            {QStringLiteral("paper chochin"), {"flame", "#FFB347"}},
+            {QStringLiteral("glowing moonstone"), {"glow", "#7FD8FF"}}};
         QJsonArray symbols;
         QSet<QString> seen;
         const QString taken = requestText.section(QStringLiteral("<taken>"), 1)
@@ -439,15 +447,51 @@ public:
                 ++next;
             const QString object = objects.at(next++ % objects.size());
             seen.insert(id);
+            const auto light = lights.value(object, {"none", ""});
             symbols.append(
                 QJsonObject{{"id", id},
                             {"object", object},
                             {"description", QStringLiteral("plain, weathered, ") + object},
-                            {"light", "none"},
-                            {"lightColor", ""}});
+                            {"light", QLatin1String(light.first)},
+                            {"lightColor", QLatin1String(light.second)}});
         }
         return {{"motifs", QJsonArray{"moss", "maple leaves", "raked gravel", "koi", "cedar bark"}},
                 {"symbols", symbols}};
+    }
+
+    /// The object of a light's repainting (the request's reference picture) repainted as asked:
+    /// switched on, its body glowing near white; switched off, dimmed to a quarter. The shape
+    /// stays as it was, pixel for pixel, as a careful painter keeps it.
+    static FakeHttpServer::Response lightAnswer(const FakeHttpServer::Request &request)
+    {
+        const QByteArray pictureStart = "Content-Type: image/png\r\n\r\n";
+        const qsizetype start = request.body.indexOf(pictureStart);
+        const qsizetype end = request.body.lastIndexOf("\r\n--");
+        QImage object;
+        if (start >= 0 && end > start)
+            object.loadFromData(
+                request.body.mid(start + pictureStart.size(), end - start - pictureStart.size()),
+                "PNG");
+        if (object.isNull())
+            return FakeHttpServer::Response::json(QJsonObject{{"error", "no object to repaint"}},
+                                                  400);
+        const bool on = request.body.contains("switched ON");
+        object = object.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < object.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(object.scanLine(y));
+            for (int x = 0; x < object.width(); ++x) {
+                const QRgb pixel = line[x];
+                line[x] = on ? qRgba(std::max(qRed(pixel), 250), std::max(qGreen(pixel), 236),
+                                     std::max(qBlue(pixel), 200), qAlpha(pixel))
+                             : qRgba(qRed(pixel) / 4, qGreen(pixel) / 4, qBlue(pixel) / 4,
+                                     qAlpha(pixel));
+            }
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        object.save(&buffer, "PNG");
+        const QJsonObject image{{"b64_json", QString::fromLatin1(buffer.data().toBase64())}};
+        return FakeHttpServer::Response::json(QJsonObject{{"data", QJsonArray{image}}});
     }
 
     /// Twelve scenes for the Desktop's folders, each of its own motif, in a cedar frame.
