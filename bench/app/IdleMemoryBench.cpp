@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PaintedWorldHome.h"
+#include "app/WishMadeHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,25 +13,26 @@
 namespace brivel {
 namespace {
 
-// The real app started on a painted world, on an offscreen display of the benchmark's size
+// The real app started on the world a wish made (`WishMadeHome`: its painting, its painted Dock
+// objects and their lights, its folders' paintings), on an offscreen display of the benchmark's size
 // (offscreen: no X server needed, and Qt draws every window into memory as it would on
 // screen). Reports, once the world's painting has been shown and the app has had 8 s to settle:
 // its resident (RSS) and proportional (PSS) memory, its CPU use over the next 10 s of rest, and
 // the time from start to the painted world shown. BRIVEL_BENCH_DISPLAY names an X display to
 // start the app on instead (its screen has the size it has: filter the matching case);
 // BRIVEL_BENCH_HOME keeps the home in that folder for a look.
-void BM_IdleAfterPaintedWorld(benchmark::State &state)
+void BM_IdleAfterWish(benchmark::State &state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     for (auto _ : state) {
-        PaintedWorldHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
-        QProcessEnvironment environment = home.offscreenEnvironment(QSize(width, height));
-        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY");
-            !display.isEmpty()) {
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            environment.insert(QStringLiteral("DISPLAY"), display);
+        const WishMadeHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
+        if (!home.failure().isEmpty()) {
+            state.SkipWithError(
+                ("the wish did not make its world: " + home.failure()).toStdString().c_str());
+            break;
         }
+        const QProcessEnvironment environment = home.benchEnvironment(QSize(width, height));
 
         QProcess app;
         app.setProcessEnvironment(environment);
@@ -76,7 +77,7 @@ void BM_IdleAfterPaintedWorld(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_IdleAfterPaintedWorld)
+BENCHMARK(BM_IdleAfterWish)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Iterations(1)

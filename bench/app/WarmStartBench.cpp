@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PaintedWorldHome.h"
+#include "app/WishMadeHome.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,7 +62,7 @@ StartFigures startOnce(const QProcessEnvironment &environment)
     return figures;
 }
 
-// A warm start of the real app on a painted world: started once so that its caches and the
+// A warm start of the real app on the world a wish made (`WishMadeHome`): started once so that its caches and the
 // page cache hold what it reads, then started again seven times on the same home. Reports the
 // least, median and greatest time from the start until the painted world is shown and until
 // the screen settles (no 250 ms with over 30 ms of CPU). On an offscreen display of 1920 × 1080
@@ -71,13 +71,13 @@ StartFigures startOnce(const QProcessEnvironment &environment)
 void BM_WarmStartUntilSettled(benchmark::State &state)
 {
     for (auto _ : state) {
-        PaintedWorldHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
-        QProcessEnvironment environment = home.offscreenEnvironment(QSize(1920, 1080));
-        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY");
-            !display.isEmpty()) {
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-            environment.insert(QStringLiteral("DISPLAY"), display);
+        const WishMadeHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
+        if (!home.failure().isEmpty()) {
+            state.SkipWithError(
+                ("the wish did not make its world: " + home.failure()).toStdString().c_str());
+            break;
         }
+        const QProcessEnvironment environment = home.benchEnvironment(QSize(1920, 1080));
         if (startOnce(environment).shownSeconds < 0) {
             state.SkipWithError("the painted world was not shown on the first start");
             break;

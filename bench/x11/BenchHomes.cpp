@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "BenchHomes.h"
 
-#include "app/PaintedWorldHome.h"
-#include "app/WishMadeWorld.h"
-#include "dock/model/DockPinStore.h"
-#include "foundation/AppFolders.h"
+#include "app/WishMadeHome.h"
+#include "art/pipeline/ArtCache.h"
+#include "look/history/ThemeHistoryStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,63 +22,7 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-struct Launcher
-{
-    const char *name;
-    const char *icon;
-};
-
-constexpr Launcher kLaunchers[] = {
-    {"Files", "system-file-manager"},
-    {"Terminal", "utilities-terminal"},
-    {"Web", "web-browser"},
-    {"Text Editor", "accessories-text-editor"},
-    {"Calculator", "accessories-calculator"},
-    {"Calendar", "x-office-calendar"},
-    {"Music", "audio-x-generic"},
-    {"Photos", "image-x-generic"},
-    {"Dictionary", "accessories-dictionary"},
-    {"Games", "applications-games"},
-    {"Software", "system-software-install"},
-    {"Settings", "preferences-system"},
-};
-
 } // namespace
-
-void fillDesktop(const QString &desktop, int count)
-{
-    QDir().mkpath(desktop);
-    const int present = int(
-        QDir(desktop).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size());
-    for (int i = 1; i <= count - present; ++i)
-        writeFile(desktop + QStringLiteral("/file %1.txt").arg(i, 5, 10, QLatin1Char('0')),
-                  "A few lines of a note on the desktop.\n");
-}
-
-QStringList writeLaunchers(const QString &applicationsFolder)
-{
-    QDir().mkpath(applicationsFolder);
-    QStringList paths;
-    for (const Launcher &launcher : kLaunchers) {
-        const QString id = QString::fromLatin1(launcher.name).toLower().remove(QLatin1Char(' '));
-        const QString path = applicationsFolder + QStringLiteral("/bench-%1.desktop").arg(id);
-        writeFile(path,
-                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=%2\nExec=true\n")
-                      .arg(QString::fromLatin1(launcher.name), QString::fromLatin1(launcher.icon))
-                      .toUtf8());
-        paths.append(path);
-    }
-    return paths;
-}
-
-void pinInBrivelDock(const QString &dockJson, const QStringList &launchers)
-{
-    DockPinList pins;
-    for (const QString &launcher : launchers)
-        pins.apps.append(DockPin::fromUrl(DockPinKind::App, QUrl::fromLocalFile(launcher),
-                                          QFileInfo(launcher).completeBaseName()));
-    DockPinStore(dockJson).save(pins);
-}
 
 PeerHome::PeerHome(const QString &wallpaper)
     : m_base(m_dir.path())
@@ -141,21 +84,14 @@ BenchHomes::~BenchHomes() = default;
 BenchHomes BenchHomes::withDesktopFiles(int files)
 {
     BenchHomes homes;
-    // Made first: it points this process at its home, where the app's stores below write.
-    homes.brivel = std::make_unique<PaintedWorldHome>();
-    const QProcessEnvironment &environment = homes.brivel->environment();
-    const QString dataHome = environment.value(QStringLiteral("XDG_DATA_HOME"));
-    pinInBrivelDock(appSupportFolder() + QStringLiteral("/dock.json"),
-                    writeLaunchers(dataHome + QStringLiteral("/applications")));
-    homes.brivelDesktop = environment.value(QStringLiteral("HOME")) + QStringLiteral("/Desktop");
-    homes.brivelLog = environment.value(QStringLiteral("HOME")) + QStringLiteral("/../brivel.log");
-    // The world a user has after a wish: painted Dock objects for the pinned apps and painted
-    // folders, made before the Desktop fills so that the wish's own work stays small.
-    if (const QString failure = makeWorldByWish(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/brivel"),
-            homes.brivel->offscreenEnvironment(QSize(1920, 1080)));
-        !failure.isEmpty())
-        qFatal("The bench's world could not be made by a wish: %s", qPrintable(failure));
+    // Made first: it points this process at its home. The world is made before the Desktop
+    // fills, so that the wish's own work stays small.
+    homes.brivel = std::make_unique<WishMadeHome>();
+    if (!homes.brivel->failure().isEmpty())
+        qFatal("The bench's world could not be made by a wish: %s",
+               qPrintable(homes.brivel->failure()));
+    homes.brivelDesktop = homes.brivel->desktopFolder();
+    homes.brivelLog = homes.brivel->base() + QStringLiteral("/brivel.log");
     fillDesktop(homes.brivelDesktop, files);
     const QString artID = ThemeHistoryStore()
                               .load(ThemeRecipe::defaultRecipe())

@@ -10,18 +10,7 @@
 
 namespace brivel {
 
-class PaintedWorldHome;
-
-/// Fills the Desktop folder `desktop` up to `count` files ("file 00001.txt" on), small notes as
-/// a person's Desktop holds.
-void fillDesktop(const QString &desktop, int count);
-
-/// Twelve launchers of apps, each a desktop entry in `applicationsFolder` with an icon of the
-/// machine's icon theme and a command that starts nothing. Their paths, in Dock order.
-QStringList writeLaunchers(const QString &applicationsFolder);
-
-/// Pins `launchers` in the Brivel Dock of the home whose "dock.json" is `dockJson`.
-void pinInBrivelDock(const QString &dockJson, const QStringList &launchers);
+class WishMadeHome;
 
 /// The home the programs a person would pick instead of Brivel run in: Plank with the same
 /// twelve launchers, zooming as it is hovered, and PCManFM-Qt's desktop on a Desktop folder
@@ -47,9 +36,9 @@ private:
 };
 
 /// The homes of one group of measurements: Brivel's, with twelve Dock tiles, the world a wish
-/// made through the fake services (its painting, an object painted for each tile, the folders'
-/// paintings) and `files` Desktop files, and the peers' with the same launchers, painting and
-/// files.
+/// made through the fake services (`WishMadeHome`: its painting, an object painted for each
+/// tile, two of them lights, the folders' paintings) and `files` Desktop files, and the peers'
+/// with the same launchers, painting and files.
 struct BenchHomes
 {
     static BenchHomes withDesktopFiles(int files);
@@ -57,7 +46,7 @@ struct BenchHomes
     BenchHomes(BenchHomes &&) noexcept;
     ~BenchHomes();
 
-    std::unique_ptr<PaintedWorldHome> brivel;
+    std::unique_ptr<WishMadeHome> brivel;
     std::unique_ptr<PeerHome> peers;
     QString brivelDesktop;
     QString brivelLog;

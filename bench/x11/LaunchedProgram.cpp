@@ -2,7 +2,7 @@
 #include "LaunchedProgram.h"
 
 #include "XDisplaySession.h"
-#include "app/PaintedWorldHome.h"
+#include "app/WishMadeHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "ProgramTrial.h"
 
 #include "XDisplaySession.h"
-#include "app/PaintedWorldHome.h"
+#include "app/WishMadeHome.h"
 #include "support/X11TestServer.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "PointerSweep.h"
 #include "ProgramTrial.h"
 #include "XDisplaySession.h"
-#include "app/PaintedWorldHome.h"
+#include "app/WishMadeHome.h"
 #include "support/X11TestServer.h"
 
 #include <QDir>
