@@ -47,13 +47,26 @@ double secondsBetween(std::chrono::steady_clock::time_point from,
     return std::chrono::duration<double>(to - from).count();
 }
 
+namespace {
+
+// The display's variables and session bus, unless the contender brings a bus of its own.
+QProcessEnvironment environmentIn(const XDisplaySession &session, const Contender &contender)
+{
+    QProcessEnvironment environment = session.environmentFor(contender.environment);
+    if (!contender.sessionBus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), contender.sessionBus);
+    return environment;
+}
+
+} // namespace
+
 ProgramTrial::ProgramTrial(const XDisplaySession &session, const Contender &contender,
                            bool followDesktopPixels)
     : m_contender(contender)
     , m_watcher(session.display())
     , m_pinger(session.display())
-    , m_program(contender.program, contender.arguments,
-                session.environmentFor(contender.environment), contender.logFile)
+    , m_program(contender.program, contender.arguments, environmentIn(session, contender),
+                contender.logFile)
 {
     if (followDesktopPixels)
         m_watcher.followPixelsOf(m_program.pid(), WindowKind::Desktop);

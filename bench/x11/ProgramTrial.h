@@ -32,6 +32,7 @@ struct Contender
     QString logFile;
     std::vector<WindowKind> kinds; // the windows it shows: a desktop, a Dock or both
     QString desktopFolder;         // the Desktop folder it shows; empty when none
+    QString sessionBus; // the session bus it runs on (its keyring's); empty: the display's
 };
 
 /// One start of a contender on a display, watched from the X server from its launch on: its

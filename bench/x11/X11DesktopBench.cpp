@@ -5,12 +5,15 @@
 #include "ProgramTrial.h"
 #include "XDisplaySession.h"
 #include "app/WishMadeHome.h"
+#include "support/BrivelRunState.h"
+#include "support/X11Input.h"
 #include "support/X11TestServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTime>
 
 #include <array>
@@ -41,8 +44,11 @@ struct Options
 enum FigureId {
     StartDesktop,
     StartDock,
+    FirstStartStill,
+    FirstStartPause,
     IconsTenThousand,
     PauseTenThousand,
+    ChurnFirstShown,
     ChurnPause,
     ChurnSteady,
     IconsFiftyThousand,
@@ -51,8 +57,18 @@ enum FigureId {
     IdleRss4K,
     IdlePss4K,
     SweepCpu,
+    OneWishRss,
+    OneWishPss,
+    ManyWishesRss,
+    ManyWishesPss,
+    ManyWishesRssGrowth,
+    ManyWishesPssGrowth,
+    WishCpu,
     FigureCount
 };
+
+constexpr int kWishes = 20;
+constexpr int kChangesPerWish = 10;
 
 // A desktop clock redraws its desktop as the minute turns, which is no part of what a run
 // measures: a run begins only when the turn is at least `seconds` away.
@@ -109,9 +125,15 @@ public:
         };
         figure(StartDesktop, "warm start until the desktop stops changing", "s", desktopPeer);
         figure(StartDock, "warm start until the Dock stops changing", "s", QStringLiteral("Plank"));
+        figure(FirstStartStill, "10,000 new Desktop files, first start: desktop still after launch",
+               "s", desktopPeer);
+        figure(FirstStartPause, "…that first start: longest pause of the event loop", "ms",
+               desktopPeer);
         figure(IconsTenThousand, "10,000 Desktop files: icons on screen after launch", "s",
                desktopPeer);
         figure(PauseTenThousand, "…the same start: longest pause of the event loop", "ms",
+               desktopPeer);
+        figure(ChurnFirstShown, "…1,000 files made then removed: first change shown", "ms",
                desktopPeer);
         figure(ChurnPause, "…1,000 files made then removed: longest pause", "ms", desktopPeer);
         figure(ChurnSteady, "…1,000 files made then removed: screen steady after the last change",
@@ -124,6 +146,21 @@ public:
         figure(IdlePss4K, "idle PSS at 3840×2160", "MB", both);
         figure(SweepCpu, "pointer sweeping the 12-tile Dock, under picom: CPU", "%",
                QStringLiteral("Plank zooming"));
+        // The peers make no worlds: theirs is the memory after their start, then after the same
+        // Desktop changes.
+        figure(OneWishRss, "RSS after one wish (peers: after their start)", "MB", both);
+        figure(OneWishPss, "PSS after one wish (peers: after their start)", "MB", both);
+        figure(ManyWishesRss, "RSS after 20 wishes and 200 Desktop changes (peers: the changes)",
+               "MB", both);
+        figure(ManyWishesPss, "PSS after 20 wishes and 200 Desktop changes (peers: the changes)",
+               "MB", both);
+        figure(ManyWishesRssGrowth, "…RSS grown since the first wish (goal: within 15 %)", "%",
+               both);
+        figure(ManyWishesPssGrowth, "…PSS grown since the first wish (goal: within 15 %)", "%",
+               both);
+        figure(WishCpu, "Brivel's own CPU per wish, the model answering at once", "s",
+               QStringLiteral("a wish"));
+        m_figures[WishCpu].whyNoPeer = QStringLiteral("no peer makes worlds");
     }
 
     int run()
@@ -139,6 +176,12 @@ public:
                 measureManyFiles(session, 10000, IconsTenThousand, true);
             if (m_options.wants("many") && !m_options.quick)
                 measureManyFiles(session, 50000, IconsFiftyThousand, false);
+        }
+        if (m_options.wants("wishes")) {
+            XDisplaySession session(fullHd, XDisplaySession::Compositor::None);
+            if (!startSession(session))
+                return 1;
+            measureWishes(session);
         }
         if (m_options.wants("memory4k")) {
             XDisplaySession session(QSize(3840, 2160), XDisplaySession::Compositor::None);
@@ -185,7 +228,8 @@ private:
                          homes.brivel->environment(),
                          homes.brivelLog,
                          {WindowKind::Desktop, WindowKind::Dock},
-                         homes.brivelDesktop};
+                         homes.brivelDesktop,
+                         {}};
     }
     static Contender pcmanfmIn(const BenchHomes &homes)
     {
@@ -195,7 +239,8 @@ private:
                          homes.peers->environment(),
                          homes.peers->logFile(QStringLiteral("pcmanfm-qt")),
                          {WindowKind::Desktop},
-                         homes.peers->desktopFolder()};
+                         homes.peers->desktopFolder(),
+                         {}};
     }
     static Contender plankIn(const BenchHomes &homes)
     {
@@ -205,6 +250,7 @@ private:
                          homes.peers->environment(),
                          homes.peers->logFile(QStringLiteral("plank")),
                          {WindowKind::Dock},
+                         {},
                          {}};
     }
 
@@ -329,8 +375,12 @@ private:
             contenders.push_back(pcmanfmIn(homes));
         const Clock::duration limit = seconds(files / 500 + 30);
         for (const Contender &contender : contenders) {
-            if (!prime(session, contender, limit))
+            if (churn) {
+                if (!measureFirstStart(session, contender, limit))
+                    continue;
+            } else if (!prime(session, contender, limit)) {
                 continue;
+            }
             for (int run = 0; run < runs(); ++run) {
                 waitForMinuteAhead(files >= 50000 ? 40 : 25);
                 ProgramTrial trial(session, contender, true);
@@ -373,6 +423,31 @@ private:
         }
     }
 
+    /// The contender's first start over the Desktop's files, new to it: from the launch until the
+    /// desktop is still, and the longest pause of the event loop meanwhile. It also primes the
+    /// warm starts after it.
+    bool measureFirstStart(const XDisplaySession &session, const Contender &contender,
+                           Clock::duration limit)
+    {
+        waitForMinuteAhead(25);
+        ProgramTrial trial(session, contender, false);
+        const Clock::time_point launched = trial.program().launchedAt();
+        if (!trial.isWatching() || !trial.waitUntilStill(launched, limit, true)) {
+            std::printf("  %s did not show and settle on its first start: %s; its log:\n%s\n",
+                        qPrintable(contender.name), qPrintable(trial.whyNotStill()),
+                        qPrintable(trial.program().log().right(3000)));
+            return false;
+        }
+        const double still = secondsBetween(launched, *trial.lastDamage(WindowKind::Desktop));
+        const milliseconds pause = trial.pinger().longestWait(launched, Clock::now());
+        add(FirstStartStill, contender, still);
+        add(FirstStartPause, contender, double(pause.count()));
+        std::printf("  %-10s first start: desktop still at %.2f s, longest pause %lld ms\n",
+                    qPrintable(contender.name), still, static_cast<long long>(pause.count()));
+        std::fflush(stdout);
+        return true;
+    }
+
     /// 1,000 files made and removed on the trial's Desktop: the longest pause of the event loop
     /// from the first change until the screen is still, and the time from the last change until
     /// the desktop's last change.
@@ -381,18 +456,223 @@ private:
     {
         const Clock::time_point began = Clock::now();
         const Clock::time_point last = changeFiles(contender.desktopFolder);
+        const auto drawnAfter = [&](Clock::time_point from) -> std::optional<Clock::time_point> {
+            for (const Clock::time_point at :
+                 trial.watcher().damagesOf(trial.program().pid(), WindowKind::Desktop)) {
+                if (at > from)
+                    return at;
+            }
+            return std::nullopt;
+        };
         if (!trial.waitUntilStill(last, seconds(60), false))
             return QStringLiteral("files changed: not steady within 60 s, ") + trial.whyNotStill();
         keepScreen(session, contender, QStringLiteral("churn"), run);
         const std::optional<Clock::time_point> drawn = trial.lastDamage(WindowKind::Desktop);
         const double steady = drawn && *drawn > last ? secondsBetween(last, *drawn) : 0.0;
         const milliseconds pause = trial.pinger().longestWait(began, Clock::now());
+        const std::optional<Clock::time_point> firstShown = drawnAfter(began);
         add(ChurnSteady, contender, steady);
         add(ChurnPause, contender, double(pause.count()));
-        return QStringLiteral(
-                   "files changed: longest pause %1 ms, steady %2 s after the last change")
-            .arg(pause.count())
-            .arg(steady, 0, 'f', 2);
+        QString seen = QStringLiteral(
+                           "files changed: longest pause %1 ms, steady %2 s after the last change")
+                           .arg(pause.count())
+                           .arg(steady, 0, 'f', 2);
+        if (firstShown) {
+            const double shownMs = 1000 * secondsBetween(began, *firstShown);
+            add(ChurnFirstShown, contender, shownMs);
+            seen += QStringLiteral(", the first shown after %1 ms").arg(shownMs, 0, 'f', 0);
+        }
+        return seen;
+    }
+
+    /// Waits, serving the fake services meanwhile, until the program has spent under 0.1 s of CPU
+    /// in 2 s (at most `limit`); then `after` more. The CPU it spent at rest, per second, in the
+    /// last 2 s.
+    static double settle(const LaunchedProgram &program, milliseconds limit, milliseconds after)
+    {
+        const Clock::time_point until = Clock::now() + limit;
+        double before = program.cpuSeconds();
+        double rate = 0;
+        while (Clock::now() < until) {
+            QTest::qWait(2000);
+            const double now = program.cpuSeconds();
+            rate = (now - before) / 2;
+            if (now - before < 0.1)
+                break;
+            before = now;
+        }
+        QTest::qWait(int(after.count()));
+        return rate;
+    }
+
+    /// Ten changes to a Desktop, the `round`th time: five notes made, and the five of the
+    /// round before removed (the first time, five of the home's own notes), 100 ms apart.
+    static void changeDesktop(const QString &desktop, int round)
+    {
+        const auto note = [&](int ofRound, int i) {
+            return ofRound == 0
+                       ? desktop + QStringLiteral("/note %1.txt").arg(i + 1)
+                       : desktop + QStringLiteral("/round %1 note %2.txt").arg(ofRound).arg(i);
+        };
+        for (int i = 0; i < kChangesPerWish / 2; ++i) {
+            QFile file(note(round, i));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("A note of the day.\n");
+            QTest::qWait(100);
+            QFile::remove(note(round - 1, i));
+            QTest::qWait(100);
+        }
+    }
+
+    /// Types `words` into the wish bar (Ctrl+Alt+G opens it, unless it is still open with the
+    /// last reply) and presses Return; the app's CPU time just before Return.
+    static double typeWish(test::X11Input &input, const LaunchedProgram &program,
+                           const QString &words)
+    {
+        test::X11TestServer server;
+        const auto barShown = [&] {
+            const std::optional<QRect> bar = server.largestViewableWindowOfType(
+                "_NET_WM_WINDOW_TYPE_UTILITY");
+            return bar && bar->width() > 200;
+        };
+        for (int attempt = 0; !barShown() && attempt < 3; ++attempt) {
+            input.press(QStringLiteral("ctrl+alt+g"));
+            if (QTest::qWaitFor(barShown, 4000))
+                break;
+        }
+        QTest::qWait(300); // the field takes the keys once the bar has the focus
+        input.type(words);
+        QTest::qWait(300);
+        const double cpu = program.cpuSeconds();
+        input.press(QStringLiteral("Return"));
+        return cpu;
+    }
+
+    /// Twenty wishes typed into the running app's wish bar, each planned and painted as a world
+    /// of its own by the fake services (which answer at once), with ten Desktop changes after
+    /// each: the memory held after the first wish and after the last, and the app's own CPU for
+    /// each wish, from Return until it settles, less what it spends at rest (its lights' and
+    /// clock's drawing) over as long. The peers: their memory after their start and after the
+    /// same 200 Desktop changes.
+    void measureWishes(const XDisplaySession &session)
+    {
+        std::printf("- %d wishes typed into the wish bar, %d Desktop changes after each\n", kWishes,
+                    kChangesPerWish);
+        std::fflush(stdout);
+        const BenchHomes homes = BenchHomes::withDesktopFiles(12);
+        const WishingServices services(true);
+        if (!services.failure().isEmpty()) {
+            std::printf("  the fake services did not start: %s\n", qPrintable(services.failure()));
+            return;
+        }
+        Contender brivel = brivelIn(homes);
+        brivel.environment = services.pointed(brivel.environment);
+        brivel.sessionBus = WishingServices::sessionBus();
+        std::vector<Contender> contenders{brivel};
+        if (m_hasPcmanfm && m_hasPlank) {
+            contenders.push_back(pcmanfmIn(homes));
+            contenders.push_back(plankIn(homes));
+        }
+        std::map<QString, std::pair<LaunchedProgram::Memory, LaunchedProgram::Memory>> memory;
+        const milliseconds settleLimit = seconds(120);
+        for (const Contender &contender : contenders) {
+            ProgramTrial trial(session, contender, false);
+            const LaunchedProgram &program = trial.program();
+            if (!trial.waitUntilStill(program.launchedAt(), seconds(60), true)) {
+                report(contender, 0, {QStringLiteral("not still: ") + trial.whyNotStill()});
+                return;
+            }
+            settle(program, settleLimit, milliseconds(0));
+            QStringList seen;
+            if (contender.name == QLatin1String("Brivel")) {
+                const test::BrivelRunState state(
+                    contender.environment.value(QStringLiteral("XDG_DATA_HOME")),
+                    contender.environment.value(QStringLiteral("XDG_CONFIG_HOME")));
+                test::X11Input input;
+                QString shownArt;
+                std::vector<double> cpu;
+                for (int wish = 1; wish <= kWishes; ++wish) {
+                    const double restRate = settle(program, seconds(4), milliseconds(0));
+                    const Clock::time_point began = Clock::now();
+                    const double before = typeWish(
+                        input, program,
+                        QStringLiteral("a misty Japanese garden at dusk, version %1").arg(wish));
+                    const auto made = [&] {
+                        const QJsonObject entry = state.currentHistoryEntry();
+                        const QString art = entry.value(QLatin1String("artID")).toString();
+                        return services.worldsMade() == wish
+                               && entry.value(QLatin1String("recipe"))
+                                          .toObject()
+                                          .value(QLatin1String("name"))
+                                          .toString()
+                                      == test::FakeBrivelServices::worldName
+                                             + QStringLiteral(" %1").arg(wish)
+                               && !art.isEmpty() && art != shownArt;
+                    };
+                    if (!QTest::qWaitFor(made, 120000)) {
+                        report(contender, 0,
+                               {QStringLiteral("wish %1 did not make its world; its log:\n%2")
+                                    .arg(wish)
+                                    .arg(program.log().right(3000))});
+                        return;
+                    }
+                    shownArt = state.currentHistoryEntry().value(QLatin1String("artID")).toString();
+                    settle(program, settleLimit, milliseconds(0));
+                    const double spent = program.cpuSeconds() - before
+                                         - restRate * secondsBetween(began, Clock::now());
+                    cpu.push_back(spent);
+                    add(WishCpu, contender, spent);
+                    if (wish == 1) {
+                        QTest::qWait(int(rest().count()));
+                        memory[contender.name].first = program.memory();
+                    }
+                    changeDesktop(contender.desktopFolder, wish);
+                }
+                std::sort(cpu.begin(), cpu.end());
+                seen.append(QStringLiteral("CPU per wish %1 s (%2–%3)")
+                                .arg(cpu[cpu.size() / 2], 0, 'f', 2)
+                                .arg(cpu.front(), 0, 'f', 2)
+                                .arg(cpu.back(), 0, 'f', 2));
+            } else {
+                QTest::qWait(int(rest().count()));
+                memory[contender.name].first = program.memory();
+                for (int round = 1; round <= kWishes; ++round) {
+                    if (!contender.desktopFolder.isEmpty())
+                        changeDesktop(contender.desktopFolder, round);
+                    else
+                        QTest::qWait(kChangesPerWish * 200);
+                }
+            }
+            settle(program, settleLimit, rest());
+            memory[contender.name].second = program.memory();
+            const auto &[first, last] = memory[contender.name];
+            seen.append(QStringLiteral("RSS %1 → %2 MB, PSS %3 → %4 MB")
+                            .arg(first.rssMB, 0, 'f', 0)
+                            .arg(last.rssMB, 0, 'f', 0)
+                            .arg(first.pssMB, 0, 'f', 0)
+                            .arg(last.pssMB, 0, 'f', 0));
+            report(contender, 0, seen);
+        }
+        const auto addMemory = [&](const Contender &contender, LaunchedProgram::Memory first,
+                                   LaunchedProgram::Memory last) {
+            add(OneWishRss, contender, first.rssMB);
+            add(OneWishPss, contender, first.pssMB);
+            add(ManyWishesRss, contender, last.rssMB);
+            add(ManyWishesPss, contender, last.pssMB);
+            add(ManyWishesRssGrowth, contender, 100 * (last.rssMB / first.rssMB - 1));
+            add(ManyWishesPssGrowth, contender, 100 * (last.pssMB / first.pssMB - 1));
+        };
+        const auto &ours = memory[QStringLiteral("Brivel")];
+        addMemory(contenders.front(), ours.first, ours.second);
+        if (memory.count(QStringLiteral("Plank")) && memory.count(QStringLiteral("pcmanfm-qt"))) {
+            const auto &plank = memory[QStringLiteral("Plank")];
+            const auto &pcmanfm = memory[QStringLiteral("pcmanfm-qt")];
+            addMemory(
+                contenders.back(),
+                {plank.first.rssMB + pcmanfm.first.rssMB, plank.first.pssMB + pcmanfm.first.pssMB},
+                {plank.second.rssMB + pcmanfm.second.rssMB,
+                 plank.second.pssMB + pcmanfm.second.pssMB});
+        }
     }
 
     /// The pointer sweeping the Dock back and forth along its tiles (`sweepPointer`): the CPU the
@@ -476,7 +756,7 @@ Options parseOptions(const QStringList &arguments)
                         "[--screens DIR]\n"
                         "  --runs N       runs of each measurement (3)\n"
                         "  --quick        one run, 5 s at rest, a 3 s sweep, no 50,000-file start\n"
-                        "  --only GROUPS  some of start,files,many,memory4k,sweep (all)\n"
+                        "  --only GROUPS  some of start,files,many,wishes,memory4k,sweep (all)\n"
                         "  --verbose      each program's windows and the desktop's looks\n"
                         "  --screens DIR  a PNG of the screen in each run\n");
             options.runs = 0;
