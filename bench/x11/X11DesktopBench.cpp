@@ -553,7 +553,7 @@ private:
     /// each: the memory held after the first wish and after the last, and the app's own CPU for
     /// each wish, from Return until it settles, less what it spends at rest (its lights' and
     /// clock's drawing) over as long. The peers: their memory after their start and after the
-    /// same 200 Desktop changes.
+    /// same 200 Desktop changes. Every start is warm, as in the other groups.
     void measureWishes(const XDisplaySession &session)
     {
         std::printf("- %d wishes typed into the wish bar, %d Desktop changes after each\n", kWishes,
@@ -576,6 +576,8 @@ private:
         std::map<QString, std::pair<LaunchedProgram::Memory, LaunchedProgram::Memory>> memory;
         const milliseconds settleLimit = seconds(120);
         for (const Contender &contender : contenders) {
+            if (!prime(session, contender, seconds(60)))
+                return;
             ProgramTrial trial(session, contender, false);
             const LaunchedProgram &program = trial.program();
             if (!trial.waitUntilStill(program.launchedAt(), seconds(60), true)) {
