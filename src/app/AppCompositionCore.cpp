@@ -59,30 +59,6 @@ constexpr std::chrono::seconds appSymbolRepaintTimeout{180};
 constexpr double repaintResultSeconds = 4;
 const QString dockLightModel = QStringLiteral("gpt-image-2.5-sunburst");
 
-void hookPaintersToThemes(ThemeController &themes, AppSymbolCoordinator &symbols,
-                          SceneFolderCoordinator &scenes, DesktopIconPreferences &iconPreferences)
-{
-    const QPointer<ThemeController> weak = &themes;
-    symbols.setOnChange([weak](std::shared_ptr<const AppSymbolSet> set) {
-        if (weak)
-            weak->appSymbolsChanged(std::move(set));
-    });
-    scenes.setWorldProvider([weak](const QString &recipeID) -> std::optional<SceneFolderWorld> {
-        if (!weak)
-            return std::nullopt;
-        return weak->sceneFolderWorld(recipeID);
-    });
-    scenes.setWallpaperProvider([weak](const QString &recipeID) -> std::optional<QImage> {
-        if (!weak)
-            return std::nullopt;
-        return weak->shownWallpaper(recipeID);
-    });
-    iconPreferences.setOnChange([weak] {
-        if (weak)
-            weak->iconPreferencesChanged();
-    });
-}
-
 // The base URL a bundle value names for a provider's direct calls; none when unset, or when it
 // is not https (plain http only to this machine), since the user's key travels with each call.
 std::optional<QUrl> providerBaseURL(const BundleInfo &bundle, const QString &name)
@@ -196,24 +172,34 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     auto *iconPreferences = new DesktopIconPreferences(services.defaults, &host);
     auto *showcase = new ShowcaseSettings(services.defaults, &host);
 
-    auto *themes = new ThemeController(ThemeHistoryStore(), fonts, &wallpapers,
-                                       services.screenSizes, services.clock.get(),
-                                       services.sleeper.get(), &host);
-    themes->setArtProducer(&artPipeline);
-    themes->setDockDirector(&dockDirector);
-    themes->setAppSymbols(symbols);
-    themes->setWidgetFrames(frames);
-    themes->setSceneFolders(scenes);
-    themes->setIconPreferences(iconPreferences);
-    themes->setShowcase(showcase);
     // Without an asker the engine paints nothing it would have to ask about (a new folder
     // picture, a repainted Dock object), and without a presenter its notices go unseen.
-    themes->setPrompter(&prompter);
-    themes->setNotices(&host.keep(std::make_shared<AlertNoticePresenter>()));
-    themes->setModelAccess(account.modelAccess);
+    auto *themes = new ThemeController(
+        ThemeController::Parts{
+            .store = ThemeHistoryStore(),
+            .fonts = fonts,
+            .wallpapers = wallpapers,
+            .screenSizes = services.screenSizes,
+            .clock = *services.clock,
+            .sleeper = *services.sleeper,
+            .artProducer = artPipeline,
+            .optional =
+                {
+                    .appSymbols = symbols,
+                    .widgetFrames = frames,
+                    .sceneFolders = scenes,
+                    .iconPreferences = iconPreferences,
+                    .showcase = showcase,
+                    .dockDirector = &dockDirector,
+                    .prompter = &prompter,
+                    .notices = &host.keep(std::make_shared<AlertNoticePresenter>()),
+                    .modelAccess = account.modelAccess,
+                },
+        },
+        &host);
     scenes->setModelAccess(account.modelAccess);
 
-    hookPaintersToThemes(*themes, *symbols, *scenes, *iconPreferences);
+    scenes->setWorldReader(themes);
     host.areas().appSymbols = symbols;
     host.areas().sceneFolders = scenes;
 

@@ -87,14 +87,11 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
 
     host.areas().dockLights = lights;
     // A world's symbols, arriving with its lights' plan, let the lights of that world load.
-    AppSymbolCoordinator::ChangeHandler previous = symbols->onChange();
-    symbols->setOnChange(
-        [weakLights = QPointer(lights), previous](std::shared_ptr<const AppSymbolSet> set) {
-            if (set && weakLights)
-                weakLights->worldApplied(set->recipeID);
-            if (previous)
-                previous(std::move(set));
-        });
+    QObject::connect(symbols, &WorldSymbolPainting::symbolsChanged, lights,
+                     [lights](const std::shared_ptr<const AppSymbolSet> &set) {
+                         if (set)
+                             lights->worldApplied(set->recipeID);
+                     });
     lights->restartSchedule();
     return themes;
 }

@@ -489,7 +489,8 @@ QCoro::Task<> SceneFolderCoordinator::runRetry(QPointer<SceneFolderCoordinator> 
     if (!self || token.isCancelled())
         co_return;
     self->m_retryTasks.remove(world.recipeID);
-    if (!self->m_worldProvider(world.recipeID))
+    const SceneFolderWorldReading *reader = self->worldReader();
+    if (!reader || !reader->sceneFolderWorld(world.recipeID))
         co_return;
     if (self->loadRecord(world.recipeID))
         co_return;
@@ -577,7 +578,9 @@ QCoro::Task<> SceneFolderCoordinator::runGrowth(QPointer<SceneFolderCoordinator>
     }
     if (!self || token.isCancelled())
         co_return;
-    const std::optional<SceneFolderWorld> world = self->m_worldProvider(recipeID);
+    const SceneFolderWorldReading *reader = self->worldReader();
+    const std::optional<SceneFolderWorld> world = reader ? reader->sceneFolderWorld(recipeID)
+                                                         : std::nullopt;
     if (!world) {
         self->m_activity->stopPainting(QSet<QString>{recipeID});
         co_return;
@@ -809,10 +812,26 @@ QSet<int> SceneFolderCoordinator::artRejections(const SceneVignetteSet &set)
     return current != m_artChecks.cend() ? current->rejected : QSet<int>();
 }
 
+const SceneFolderWorldReading *SceneFolderCoordinator::worldReader() const
+{
+    // A reader that is a QObject may go before this coordinator does.
+    if (m_worldReaderIsObject && m_worldReaderObject.isNull())
+        return nullptr;
+    return m_worldReader;
+}
+
+void SceneFolderCoordinator::setWorldReader(const SceneFolderWorldReading *reader)
+{
+    m_worldReader = reader;
+    m_worldReaderObject = dynamic_cast<const QObject *>(reader);
+    m_worldReaderIsObject = !m_worldReaderObject.isNull();
+}
+
 void SceneFolderCoordinator::startArtCheck(const SceneVignetteSet &set)
 {
-    const std::optional<QImage> wallpaper = m_wallpaperProvider ? m_wallpaperProvider(set.recipeID)
-                                                                : std::nullopt;
+    const SceneFolderWorldReading *reader = worldReader();
+    const std::optional<QImage> wallpaper = reader ? reader->shownWallpaper(set.recipeID)
+                                                   : std::nullopt;
     if (!wallpaper)
         return;
     if (m_artChecksInProgress.contains(set.recipeID))

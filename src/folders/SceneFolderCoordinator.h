@@ -12,6 +12,7 @@
 #include "folders/SceneFolderPlacement.h"
 #include "folders/SceneFolderSettings.h"
 #include "look/SceneFolderWorld.h"
+#include "look/SceneFolderWorldReading.h"
 #include "folders/SceneVignettePainting.h"
 #include "folders/SceneVignetteRecord.h"
 #include "look/SceneVignetteSet.h"
@@ -58,10 +59,6 @@ class SceneFolderCoordinator
 public:
     /// The names of the folders on the Desktop.
     using FolderNames = std::function<QStringList()>;
-    /// The painting input of a world the app knows, by recipe identifier; none for an unknown one.
-    using WorldProvider = std::function<std::optional<SceneFolderWorld>(const QString &)>;
-    /// A world's wallpaper picture by recipe identifier; none when there is none.
-    using WallpaperProvider = std::function<std::optional<QImage>(const QString &)>;
 
     /// One computation of which paintings go on which folders, kept until what it was computed
     /// from changes.
@@ -231,13 +228,10 @@ public:
     const std::shared_ptr<SceneVignettePainting> &painter() const { return m_painter; }
     const FolderNames &folderNames() const { return m_folderNames; }
     void setFolderNames(FolderNames names) { m_folderNames = std::move(names); }
-    const WorldProvider &worldProvider() const { return m_worldProvider; }
-    void setWorldProvider(WorldProvider provider) { m_worldProvider = std::move(provider); }
-    const WallpaperProvider &wallpaperProvider() const { return m_wallpaperProvider; }
-    void setWallpaperProvider(WallpaperProvider provider)
-    {
-        m_wallpaperProvider = std::move(provider);
-    }
+    /// Who answers which worlds there are and the wallpaper each shows (the engine); held weakly
+    /// when it is a QObject. Without one no world is known and no picture is checked.
+    const SceneFolderWorldReading *worldReader() const;
+    void setWorldReader(const SceneFolderWorldReading *reader);
     /// Real previews of image files; null until the composition sets them (it must outlive them).
     /// Setting them marks the thumbnails being made on `previewActivity`, and their changes are
     /// passed on as looksChanged.
@@ -381,10 +375,9 @@ private:
     QMap<QString, SceneFolderAssignments> m_assignmentCache;
     std::optional<Placements> m_lastPlacements;
     QPointer<AppearanceSettings> m_appearance;
-    WorldProvider m_worldProvider = [](const QString &) {
-        return std::optional<SceneFolderWorld>();
-    };
-    WallpaperProvider m_wallpaperProvider = [](const QString &) { return std::optional<QImage>(); };
+    const SceneFolderWorldReading *m_worldReader = nullptr;
+    QPointer<const QObject> m_worldReaderObject; // the reader as a QObject, when it is one
+    bool m_worldReaderIsObject = false;
     std::chrono::milliseconds m_debounce{2000};
     TaskHandle<void> m_growthTask;
     QString m_growthWorld; // whose batch m_growthTask waits to paint

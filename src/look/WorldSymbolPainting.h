@@ -71,6 +71,10 @@ public:
     virtual bool undoLibraryObject(const DockObjectSnapshot &snapshot) = 0;
     /// The shown world's objects; null when none are loaded.
     virtual std::shared_ptr<const AppSymbolSet> symbols() const = 0;
+
+Q_SIGNALS:
+    /// The shown world's objects changed; the new set may be empty.
+    void symbolsChanged(std::shared_ptr<const AppSymbolSet> set);
 };
 
 } // namespace brivel

@@ -433,8 +433,7 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
             merged->categoryImages.insert(it.key(), *image);
     }
     m_symbols = std::move(merged);
-    if (m_onChange)
-        m_onChange(m_symbols);
+    Q_EMIT symbolsChanged(m_symbols);
 }
 
 QCoro::Task<std::optional<AppSymbolStore::Plan>>
@@ -486,8 +485,7 @@ AppSymbolCoordinator::PlanWrite AppSymbolCoordinator::writePlanCapturing(
 void AppSymbolCoordinator::publish(std::shared_ptr<const AppSymbolSet> set)
 {
     m_symbols = std::move(set);
-    if (m_onChange)
-        m_onChange(m_symbols);
+    Q_EMIT symbolsChanged(m_symbols);
 }
 
 void AppSymbolCoordinator::markFailed(const QList<PaintedApp> &apps, const QString &recipeID)

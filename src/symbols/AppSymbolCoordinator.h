@@ -46,7 +46,7 @@ class Sleeper;
 /// Gives every app of the Dock an object painted for the world on screen. Holds the shown world
 /// and its loaded symbols; gathers requests for apps without an object until they stop coming
 /// for `debounce`, has the director design and the painter paint them in one batch, stores them
-/// in the world's plan and publishes the merged set through onChange(). Without a director or a
+/// in the world's plan and publishes the merged set through symbolsChanged(). Without a director or a
 /// painter nothing is requested. Main thread only, except paintDesigns and the store work it
 /// hands to the thread pool. The world engine's tests override the virtual members with fakes.
 class AppSymbolCoordinator
@@ -55,7 +55,6 @@ class AppSymbolCoordinator
 {
     Q_OBJECT
 public:
-    using ChangeHandler = std::function<void(std::shared_ptr<const AppSymbolSet>)>;
     using LibraryKeeping = std::function<QCoro::Task<>()>;
 
     /// A coordinator on `store`, measuring the debounce on `clock` and pausing on `sleeper` (both
@@ -389,10 +388,6 @@ public:
     const QSet<QString> &categoryAttempts() const { return m_categoryAttempts; }
     const QSet<QString> &rateLimitRetries() const { return m_rateLimitRetries; }
 
-    /// Called with the new set whenever the symbols change; may be empty.
-    const ChangeHandler &onChange() const { return m_onChange; }
-    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
-
 private:
     static QCoro::Task<std::shared_ptr<const AppSymbolSet>>
     switchWorldTask(QPointer<AppSymbolCoordinator> self, std::optional<AppSymbolWorld> world);
@@ -483,7 +478,6 @@ private:
     Sleeper *m_sleeper = nullptr;
     std::optional<AppSymbolWorld> m_world;
     std::shared_ptr<const AppSymbolSet> m_symbols;
-    ChangeHandler m_onChange;
     std::function<bool()> m_showsOwnApp;
     std::shared_ptr<AppSymbolActivity> m_activity;
     ConfirmationPrompting *m_prompter = nullptr;

@@ -307,8 +307,7 @@ QCoro::Task<> AppSymbolCoordinator::applyReplacement(QPointer<AppSymbolCoordinat
     published->appSymbols.insert(key, set->appSymbols.value(key));
     published->appImages.insert(key, set->appImages.value(key));
     self->m_symbols = std::move(published);
-    if (self->m_onChange)
-        self->m_onChange(self->m_symbols);
+    Q_EMIT self->symbolsChanged(self->m_symbols);
 }
 
 void AppSymbolCoordinator::refreshOwnAppSymbol(const AppSymbolWorld &world)

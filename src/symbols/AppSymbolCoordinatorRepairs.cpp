@@ -172,8 +172,7 @@ QCoro::Task<> AppSymbolCoordinator::reloadShownTask(QPointer<AppSymbolCoordinato
     if (!set || !self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;
     self->m_symbols = set;
-    if (self->m_onChange)
-        self->m_onChange(set);
+    Q_EMIT self->symbolsChanged(set);
 }
 
 int AppSymbolCoordinator::recutWorld(const AppSymbolStore &store, const QString &recipeID,

@@ -24,8 +24,7 @@ void DesktopIconPreferences::chooseSize(DesktopIconSize size)
         return;
     if (m_defaults)
         m_defaults->set(QLatin1String(sizeKey), rawValue(size));
-    if (m_onChange)
-        m_onChange();
+    Q_EMIT chosen();
 }
 
 void DesktopIconPreferences::chooseNames(DesktopNameVisibility names)
@@ -34,8 +33,7 @@ void DesktopIconPreferences::chooseNames(DesktopNameVisibility names)
         return;
     if (m_defaults)
         m_defaults->set(QLatin1String(namesKey), rawValue(names));
-    if (m_onChange)
-        m_onChange();
+    Q_EMIT chosen();
 }
 
 void DesktopIconPreferences::setSize(DesktopIconSize size)

@@ -31,22 +31,20 @@ public:
     std::optional<DesktopNameVisibility> names() const { return m_names; }
 
     /// The user's choice of size: a size equal to the current one does nothing; otherwise the size
-    /// is set (observers notified), stored under "desktop.iconSize" and onChange runs.
+    /// is set (observers notified), stored under "desktop.iconSize" and chosen is emitted.
     void chooseSize(DesktopIconSize size);
     /// The user's choice of when names show, always a definite value: one equal to the current
     /// choice does nothing (no choice counts as different from every value); otherwise it is set,
-    /// stored under "desktop.showNames" and onChange runs.
+    /// stored under "desktop.showNames" and chosen is emitted.
     void chooseNames(DesktopNameVisibility names);
 
-    /// Plain observed setters: notify only on a change; store nothing and never run onChange.
+    /// Plain observed setters: notify only on a change; store nothing and never emit chosen.
     void setSize(DesktopIconSize size);
     void setNames(std::optional<DesktopNameVisibility> names);
 
-    /// Run after a user choice changed a value, so the world engine re-applies the style.
-    void setOnChange(std::function<void()> action) { m_onChange = std::move(action); }
-    const std::function<void()> &onChange() const { return m_onChange; }
-
 Q_SIGNALS:
+    /// A user choice changed a value, so the world engine re-applies the style.
+    void chosen();
     void sizeChanged(DesktopIconSize size);
     void namesChanged(std::optional<DesktopNameVisibility> names);
 
@@ -54,7 +52,6 @@ private:
     QPointer<Preferences> m_defaults;
     DesktopIconSize m_size = DesktopIconSize::Standard;
     std::optional<DesktopNameVisibility> m_names;
-    std::function<void()> m_onChange;
 };
 
 } // namespace brivel

@@ -124,7 +124,7 @@ TEST_P(CompositionWithoutAccount, RefusesEveryModelRequestAndHasNoAccountParts)
     EXPECT_TRUE(host().findChildren<AccountController *>().isEmpty());
 
     // The art pipeline still hands out imported wallpapers, of which there are none.
-    auto *pipeline = dynamic_cast<ArtPipeline *>(core.themes->artProducer());
+    auto *pipeline = dynamic_cast<ArtPipeline *>(&core.themes->artProducer());
     ASSERT_NE(pipeline, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<PrepaintedImageGenerator>(pipeline->generator()), nullptr);
     EXPECT_EQ(core.account.prepainted->count(), 0);
@@ -528,16 +528,14 @@ TEST_F(CompositionTest, HooksDoNothingOnceTheEngineIsGone)
     auto *scenes = host().findChild<SceneFolderCoordinator *>();
     auto *icons = host().findChild<DesktopIconPreferences *>();
     ASSERT_TRUE(symbols && frames && scenes && icons);
-    const QString recipeID = ThemeController::recipeID(core.themes->history().currentRecipe());
 
     delete core.themes;
 
-    symbols->onChange()(nullptr);
+    Q_EMIT symbols->symbolsChanged(nullptr);
     Q_EMIT frames->frameChanged(nullptr);
     Q_EMIT scenes->picturesChanged(nullptr);
-    icons->onChange()();
-    EXPECT_FALSE(scenes->worldProvider()(recipeID).has_value());
-    EXPECT_FALSE(scenes->wallpaperProvider()(recipeID).has_value());
+    Q_EMIT icons->chosen();
+    EXPECT_EQ(scenes->worldReader(), nullptr);
 }
 
 // The engine's own paid questions and notices reach the user as alerts; without them a repaint

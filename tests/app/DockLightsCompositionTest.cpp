@@ -10,6 +10,7 @@
 #include "dock/shelf/DockLightSettings.h"
 #include "look/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
+#include "engine/ThemeEngineTestSupport.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "wallpaper/WallpaperRenderer.h"
 #include "living/LivingProgressPanel.h"
@@ -63,9 +64,11 @@ protected:
 TEST_F(DockLightsCompositionTest, EngineWithoutAppSymbolsGetsNoLights)
 {
     WallpaperImageCache wallpapers(std::make_shared<WallpaperRenderer>());
-    ThemeController themes(
-        ThemeHistoryStore(), FontCatalog::systemOnly(), &wallpapers,
-        [] { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock.get(), m_sleeper.get());
+    ThemeFakeProducer producer(m_clock.get());
+    const std::unique_ptr<ThemeController> engine = makeThemeEngine(
+        ThemeHistoryStore::defaultFilePath(), wallpapers,
+        [] { return QList<QSizeF>{QSizeF(40, 25)}; }, *m_clock, *m_sleeper, producer);
+    ThemeController &themes = *engine;
     const std::unique_ptr<ComputerLocation> location = makeLocation();
 
     ThemeController &answered = AppComposition::attachDockLights(host(), DockLightPainter{},

@@ -48,7 +48,7 @@ TEST_F(IconPreferencesTest, PlainSettersNotifyOnlyOnAChangeAndStoreNothing)
 {
     DesktopIconPreferences preferences(&m_defaults);
     int runs = 0;
-    preferences.setOnChange([&runs] { ++runs; });
+    QObject::connect(&preferences, &DesktopIconPreferences::chosen, [&runs] { ++runs; });
     QSignalSpy sizes(&preferences, &DesktopIconPreferences::sizeChanged);
     QSignalSpy names(&preferences, &DesktopIconPreferences::namesChanged);
     QSignalSpy writes(&m_defaults, &Preferences::valueChanged);
@@ -73,7 +73,7 @@ TEST_F(IconPreferencesTest, AChoiceStoresAndReappliesOnlyWhenItChangesSomething)
 {
     DesktopIconPreferences preferences(&m_defaults);
     int runs = 0;
-    preferences.setOnChange([&runs] { ++runs; });
+    QObject::connect(&preferences, &DesktopIconPreferences::chosen, [&runs] { ++runs; });
     QSignalSpy sizes(&preferences, &DesktopIconPreferences::sizeChanged);
     QSignalSpy names(&preferences, &DesktopIconPreferences::namesChanged);
     QSignalSpy writes(&m_defaults, &Preferences::valueChanged);

@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::await;
-using MoreOutcome = SceneFolderCoordinator::MoreScenesOutcome;
+using MoreOutcome = WorldFolderPainting::MoreScenesOutcome;
 
 const QString customizeMailKey = QStringLiteral("org.gnome.Evolution");
 
@@ -51,10 +51,10 @@ class ThemeCustomizeTest : public ThemeControllerTest
 protected:
     ThemeCustomizeTest()
     {
-        engine().setPrompter(&m_prompter);
-        engine().setNotices(&m_notices);
-        engine().setSceneFolders(&m_scenes);
-        engine().setAppSymbols(&m_symbols);
+        m_with.prompter = &m_prompter;
+        m_with.notices = &m_notices;
+        m_with.sceneFolders = &m_scenes;
+        m_with.appSymbols = &m_symbols;
         engine().setCustomization(&m_customization);
         engine().setCustomizePanel(&m_panel);
         const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")),

@@ -55,7 +55,7 @@ protected:
         m_director.answer = derivedDock(dockDesignWorld(QStringLiteral("any")));
         m_director.answer.shelf = DockShelf::Wood;
         m_director.answer.indicator = DockIndicator::Diamond;
-        engine().setDockDirector(&m_director);
+        m_with.dockDirector = &m_director;
     }
 
     ~ThemeControllerDockDesignTest() override { m_director.release.fire(); }
@@ -116,7 +116,9 @@ TEST_F(ThemeControllerDockDesignTest, AWorldsOwnDockOrNoDirectorSendsNothing)
     EXPECT_TRUE(m_director.asked.isEmpty());
     EXPECT_EQ(engine().history().currentRecipe().dock, dock);
 
-    engine().setDockDirector(nullptr);
+    // The same history, in an engine made without a designer.
+    m_engine.reset();
+    m_with.dockDirector = nullptr;
     show(dockDesignWorld(QStringLiteral("Undirected")));
     EXPECT_TRUE(m_director.asked.isEmpty());
     EXPECT_EQ(engine().history().currentRecipe().dock, std::nullopt);

@@ -13,12 +13,13 @@
 #include "look/DesktopAppearance.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "wallpaper/WallpaperRendering.h"
-#include "folders/SceneFolderCoordinator.h"
+#include "folders/SceneVignetteRecord.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/OneShotEvent.h"
 #include "recipe/ThemeArtwork.h"
-#include "symbols/AppSymbolCoordinator.h"
+#include "look/WorldFolderPainting.h"
 #include "look/WorldRecording.h"
+#include "look/WorldSymbolPainting.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
@@ -32,7 +33,9 @@
 
 namespace brivel {
 
-class ThemeFakeSymbols final : public AppSymbolCoordinator
+// The painter of the Dock's objects as the engine sees it: it records what it is asked, and its
+// painting of a world's objects settles at once unless it is made endless.
+class ThemeFakeSymbols final : public WorldSymbolPainting
 {
 public:
     QCoro::Task<std::shared_ptr<const AppSymbolSet>>
@@ -47,23 +50,34 @@ public:
         set->recipeID = world->recipeID;
         co_return set;
     }
-    void snapshotOrRequest(const PaintedApp &app) override { requested.append(app.key); }
-    TaskHandle<void> isolationTask() const override { return {}; }
-    TaskHandle<void> worker() const override { return m_worker; }
-    std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+    QCoro::Task<> paintObjects(AppSymbolWorld world, QList<PaintedApp> apps) override
+    {
+        co_await switchWorld(std::move(world));
+        for (const PaintedApp &app : apps)
+            requested.append(app.key);
+        if (m_endless)
+            co_await workerDone;
+    }
     QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
                                               double approvedUSD) override
     {
         repaints.append({app.key, source, approvedUSD});
         co_return RepaintOutcome::Repainted;
     }
-
-    /// A worker that runs until `workerDone` fires.
-    void startEndlessWorker()
+    bool useLibraryObject(const QImage &, const QString &, const std::optional<QString> &,
+                          const QString &) override
     {
-        m_worker = TaskHandle<void>::start(
-            [done = workerDone](CancelToken) { return themeWaitFor(done); });
+        return false;
     }
+    DockObjectSnapshot storedSnapshot(const QString &key) const override
+    {
+        return DockObjectSnapshot{key, std::nullopt, std::nullopt};
+    }
+    bool undoLibraryObject(const DockObjectSnapshot &) override { return false; }
+    std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+
+    /// The painting of a world's objects runs until `workerDone` fires.
+    void startEndlessWorker() { m_endless = true; }
 
     struct Repaint
     {
@@ -81,10 +95,12 @@ public:
     OneShotEvent workerDone;
 
 private:
-    TaskHandle<void> m_worker;
+    bool m_endless = false;
 };
 
-class ThemeFakeScenes final : public SceneFolderCoordinator
+// The painter of the folders' pictures as the engine sees it: it records what it is asked and
+// answers from the records a test gives it.
+class ThemeFakeScenes final : public WorldFolderPainting
 {
 public:
     bool showsSceneFolders(const std::optional<QString> &,
@@ -104,9 +120,11 @@ public:
     }
     bool loadRecord(const QString &) const override { return false; }
     QSet<QString> paintingRecipeIDs() const override { return {}; }
-    std::optional<SceneVignetteRecord> storedRecord(const QString &recipeID) const override
+    std::optional<qsizetype> storedPictureCount(const QString &recipeID) const override
     {
-        return records.contains(recipeID) ? std::optional(records.value(recipeID)) : std::nullopt;
+        if (!records.contains(recipeID))
+            return std::nullopt;
+        return records.value(recipeID).subjects.size();
     }
     QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count) override
     {
@@ -162,10 +180,9 @@ protected:
     ThemeController &engine()
     {
         if (!m_engine) {
-            m_engine = std::make_unique<ThemeController>(
-                ThemeHistoryStore(m_historyPath), FontCatalog::systemOnly(), &m_wallpapers,
-                [this]() { return m_screens; }, &m_clock, &m_sleeper);
-            m_engine->setArtProducer(&m_producer);
+            m_engine = makeThemeEngine(
+                m_historyPath, m_wallpapers, [this]() { return m_screens; }, m_clock, m_sleeper,
+                m_producer, m_with);
             m_engine->setWorldRecorder(&m_recorder);
         }
         return *m_engine;
@@ -202,6 +219,7 @@ protected:
     ThemeFakeScenes m_scenes;
     ThemeFakeRecorder m_recorder;
     QList<QSizeF> m_screens{QSizeF(40, 25)};
+    ThemeController::OptionalParts m_with;
     std::unique_ptr<ThemeController> m_engine;
 };
 

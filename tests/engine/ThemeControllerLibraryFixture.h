@@ -196,13 +196,13 @@ protected:
     ThemeController &engine()
     {
         if (!m_engine) {
-            m_engine = std::make_unique<ThemeController>(
-                ThemeHistoryStore(m_home.root() + QStringLiteral("/themes/history.json")),
-                FontCatalog::systemOnly(), &m_wallpapers,
-                []() { return QList<QSizeF>{QSizeF(40, 25)}; }, &m_clock, &m_sleeper);
-            m_engine->setArtProducer(&m_producer);
-            m_engine->setAppSymbols(&m_symbols);
-            m_engine->setSceneFolders(&m_scenes);
+            ThemeController::OptionalParts with;
+            with.appSymbols = &m_symbols;
+            with.sceneFolders = &m_scenes;
+            m_engine = makeThemeEngine(
+                m_home.root() + QStringLiteral("/themes/history.json"), m_wallpapers,
+                []() { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock, m_sleeper, m_producer,
+                with);
         }
         return *m_engine;
     }

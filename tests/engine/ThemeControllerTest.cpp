@@ -131,7 +131,7 @@ TEST_F(ThemeControllerTest, ShowingAPaintedWorldAsksForItsWidgetFrame)
     // crossing into the coroutine was once freed twice (only a sanitizer or a crash showed it).
     QTemporaryDir frames;
     WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, nullptr);
-    engine().setWidgetFrames(&coordinator);
+    m_with.widgetFrames = &coordinator;
     const ThemeRecipe world = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     storePainting(world);
 
@@ -174,7 +174,7 @@ TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
     QTemporaryDir frames;
     auto painter = std::make_shared<GatedFramePainter>();
     WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, painter);
-    engine().setWidgetFrames(&coordinator);
+    m_with.widgetFrames = &coordinator;
     const ThemeRecipe first = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     const ThemeRecipe second = themeWorld(QStringLiteral("Orchard"),
                                           QStringLiteral("an apple tree"));
@@ -215,7 +215,7 @@ TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
 TEST_F(ThemeControllerTest, AnEndlessObjectsPartRevealsAtTheGraceLimit)
 {
     m_symbols.startEndlessWorker();
-    engine().setAppSymbols(&m_symbols);
+    m_with.appSymbols = &m_symbols;
     const QStringList dockApps{dockAppEntry(QStringLiteral("org.gnome.Nautilus")),
                                dockAppEntry(QStringLiteral("firefox"))};
     engine().setDockAppPaths([dockApps]() { return dockApps; });
@@ -249,8 +249,8 @@ TEST_F(ThemeControllerTest, AnEndlessObjectsPartRevealsAtTheGraceLimit)
 
 TEST_F(ThemeControllerTest, QuickPartsRevealWithTheWallpaper)
 {
-    engine().setAppSymbols(&m_symbols); // the world's app icons are not painted: no objects part
-    engine().setSceneFolders(&m_scenes);
+    m_with.appSymbols = &m_symbols; // the world's app icons are not painted: no objects part
+    m_with.sceneFolders = &m_scenes;
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     await(engine().stageWorld(w1, std::nullopt));
 
@@ -357,10 +357,10 @@ TEST_F(ThemeControllerTest, AtTheStartChangesBeforeThePaintingIsReadShowTheWorld
 {
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     saveCurrentWorld(w1);
-    storePainting(w1);
     DesktopIconPreferences preferences;
     preferences.setSize(DesktopIconSize::Showcase);
-    engine().setIconPreferences(&preferences);
+    m_with.iconPreferences = &preferences;
+    storePainting(w1);
     QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
 
     engine().startInCurrentLook();
@@ -523,7 +523,7 @@ TEST_F(ThemeControllerTest, TheIconPreferenceScalesTheRecipesMetrics)
     DesktopIconPreferences preferences;
     preferences.setSize(DesktopIconSize::Large);
     preferences.setNames(DesktopNameVisibility::Always);
-    engine().setIconPreferences(&preferences);
+    m_with.iconPreferences = &preferences;
     DesktopStyle style = DesktopStyle::standard();
     style.iconSize = 64;
     style.cellSize = QSizeF(96, 110);
@@ -547,7 +547,7 @@ TEST_F(ThemeControllerTest, TheLookFollowsTheDisplaysSizeOnlyForShowcaseIcons)
 {
     DesktopIconPreferences preferences;
     preferences.setSize(DesktopIconSize::Showcase);
-    engine().setIconPreferences(&preferences);
+    m_with.iconPreferences = &preferences;
     m_screens = {QSizeF(1920, 1080)};
     await(engine().applyWorld(themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse")),
                               std::nullopt, std::nullopt));
@@ -639,7 +639,7 @@ TEST_F(ThemeControllerTest, AChosenIconStyleShowsOnAWorldWhosePlainDockAwaitsIts
 
 TEST_F(ThemeControllerTest, ASlowOlderShowDoesNotPutBackAWorldTheUserLeft)
 {
-    engine().setAppSymbols(&m_symbols);
+    m_with.appSymbols = &m_symbols;
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     ThemeDock dock = derivedDock(w1);
     dock.appIcons = DockAppIcons{DockAppIconStyle::Painted, DockAppIcons().tint, 0.5};

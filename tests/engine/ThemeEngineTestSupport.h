@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "engine/theme/ThemeController.h"
+
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtProducing.h"
 #include "wallpaper/WallpaperRendering.h"
@@ -129,6 +131,25 @@ inline ThemeRecipe themeWorld(const QString &name, const QString &subject)
     art.iconStyle = QStringLiteral("painted objects");
     recipe.art = art;
     return recipe;
+}
+
+/// An engine over the history at `historyPath` with the system fonts, the fixture's wallpaper
+/// cache, displays, clock, sleeper and painter, and the test's own optional parts.
+inline std::unique_ptr<ThemeController>
+makeThemeEngine(const QString &historyPath, WallpaperImageCache &wallpapers,
+                std::function<QList<QSizeF>()> screens, const Clock &clock, Sleeper &sleeper,
+                ArtProducing &producer, ThemeController::OptionalParts with = {})
+{
+    return std::make_unique<ThemeController>(ThemeController::Parts{
+        .store = ThemeHistoryStore(historyPath),
+        .fonts = FontCatalog::systemOnly(),
+        .wallpapers = wallpapers,
+        .screenSizes = std::move(screens),
+        .clock = clock,
+        .sleeper = sleeper,
+        .artProducer = producer,
+        .optional = std::move(with),
+    });
 }
 
 } // namespace brivel

@@ -6,6 +6,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
+#include "FolderWorldReaderFake.h"
 #include "VignettePaintings.h"
 
 #include <QPainter>
@@ -169,11 +170,12 @@ class FolderArtCheckCoordinatorTest : public test::TestHomeTest
 protected:
     FolderArtCheckCoordinatorTest()
     {
-        m_coordinator.setWallpaperProvider([this](const QString &world) -> std::optional<QImage> {
+        m_reader.wallpaper = [this](const QString &world) -> std::optional<QImage> {
             if (world == m_withoutWallpaper)
                 return std::nullopt;
             return m_wallpaper;
-        });
+        };
+        m_coordinator.setWorldReader(&m_reader);
     }
 
     QSet<int> settledRejections(const SceneVignetteSet &set)
@@ -200,6 +202,7 @@ protected:
     QImage m_piece = m_wallpaper.scaled(384, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s,
                                std::make_shared<SerialWrites>()};
+    FolderWorldReaderFake m_reader;
     ArtCheckCoordinator m_coordinator{m_store, nullptr, nullptr, nullptr};
 };
 
@@ -238,8 +241,9 @@ TEST_F(FolderArtCheckCoordinatorTest, ACheckRunningWhenTheCoordinatorGoesEndsWit
 {
     auto coordinator = std::make_unique<SceneFolderCoordinator>(m_store, nullptr, nullptr, nullptr);
     const QImage wallpaper = artCheckWallpaper(1920, 1200);
-    coordinator->setWallpaperProvider(
-        [wallpaper](const QString &) -> std::optional<QImage> { return wallpaper; });
+    FolderWorldReaderFake reader;
+    reader.wallpaper = [wallpaper](const QString &) -> std::optional<QImage> { return wallpaper; };
+    coordinator->setWorldReader(&reader);
     QList<QImage> paintings;
     for (int i = 0; i < 400; ++i)
         paintings.append(artCheckWallpaper(96, 96, quint32(100 + i)));
@@ -304,8 +308,7 @@ TEST(SceneFolderCoordinatorFields, StartsEmptyWithItsOwnActivity)
     EXPECT_TRUE(coordinator.activity().painting().isEmpty());
     EXPECT_FALSE(coordinator.store());
     EXPECT_EQ(coordinator.folderNames()(), QStringList());
-    EXPECT_EQ(coordinator.worldProvider()(u"w"_s), std::nullopt);
-    EXPECT_EQ(coordinator.wallpaperProvider()(u"w"_s), std::nullopt);
+    EXPECT_EQ(coordinator.worldReader(), nullptr);
     EXPECT_EQ(coordinator.debounce(), std::chrono::seconds(2));
     EXPECT_EQ(coordinator.retryPause(), std::chrono::seconds(120));
     EXPECT_EQ(coordinator.growthBudget(), GrowthBudget{});

@@ -11,6 +11,7 @@
 #include "support/LocaleScope.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
+#include "FolderWorldReaderFake.h"
 #include "VignettePaintings.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +72,10 @@ protected:
         m_painter->result.prompt = u"sheet"_s;
         m_sleeper->setHolding(true);
         m_coordinator.setSleeper(m_sleeper);
-        m_coordinator.setWorldProvider([this](const QString &id) {
+        m_reader.world = [this](const QString &id) {
             return id == m_world.recipeID ? std::optional(m_world) : std::nullopt;
-        });
+        };
+        m_coordinator.setWorldReader(&m_reader);
     }
 
     void storeRecord(int subjects, std::optional<qint64> pixels,
@@ -101,6 +103,7 @@ protected:
         std::make_shared<CoordinatorFakeDirector>();
     std::shared_ptr<CoordinatorFakePainter> m_painter = std::make_shared<CoordinatorFakePainter>();
     std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>();
+    FolderWorldReaderFake m_reader;
     SceneFolderCoordinator m_coordinator{m_store, m_director, m_painter, &m_settings};
     SceneFolderWorld m_world{QString(64, u'c'), u"W"_s, {}, {}, {}, 12};
 };

@@ -52,7 +52,7 @@ class DesktopIconsSectionTest : public SettingsSectionsTest
 protected:
     DesktopIconsSectionTest()
     {
-        icons.setOnChange([this] { ++iconChanges; });
+        QObject::connect(&icons, &DesktopIconPreferences::chosen, [this] { ++iconChanges; });
         scenes.setOnChange([this] { ++sceneChanges; });
     }
 

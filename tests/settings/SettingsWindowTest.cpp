@@ -7,6 +7,7 @@
 #include "dock/DockTestFakes.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
+#include "engine/ThemeEngineTestSupport.h"
 #include "look/WeatherEffectSettings.h"
 #include "wallpaper/WallpaperImageCache.h"
 #include "foundation/FormatFileBytes.h"
@@ -69,15 +70,17 @@ protected:
     ThemeController &themes()
     {
         if (!m_themes)
-            m_themes = std::make_unique<ThemeController>(
-                ThemeHistoryStore(m_home.root() + QStringLiteral("/themes/history.json")),
-                FontCatalog::systemOnly(), &m_wallpapers,
-                [] { return QList<QSizeF>{QSizeF(40, 25)}; }, &m_clock, &m_sleeper);
+            m_themes = makeThemeEngine(
+                m_home.root() + QStringLiteral("/themes/history.json"), m_wallpapers,
+                [] { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock, m_sleeper, m_producer,
+                m_with);
         return *m_themes;
     }
 
     test::FakeSleeper m_sleeper{&m_clock};
     WallpaperImageCache m_wallpapers{std::make_shared<test::FlatWallpaperRenderer>()};
+    ThemeFakeProducer m_producer{&m_clock};
+    ThemeController::OptionalParts m_with; // set before the engine is first asked for
     std::unique_ptr<ThemeController> m_themes;
 };
 
@@ -156,7 +159,7 @@ TEST_F(SettingsViewTest, LivingWorldsZirOzArUrAndPermissionsTakeTheirPlaces)
 TEST_F(SettingsViewTest, ThemeGroupsFollowTheControllersSettings)
 {
     ShowcaseSettings showcase(&m_defaults);
-    themes().setShowcase(&showcase);
+    m_with.showcase = &showcase;
     auto in = inputs();
     in.themes = &themes();
     SettingsView view(in);
@@ -182,7 +185,7 @@ TEST_F(SettingsViewTest, ThemeGroupsFollowTheControllersSettings)
 TEST_F(SettingsViewTest, EveryGroupsControlsStandOnItsFramedPanel)
 {
     ShowcaseSettings showcase(&m_defaults);
-    themes().setShowcase(&showcase);
+    m_with.showcase = &showcase;
     WeatherEffectSettings weather(m_defaults);
     themes().setWeatherEffects(&weather);
     auto in = inputs();

@@ -39,7 +39,8 @@ protected:
         m_coordinator.setDirector(m_director);
         m_coordinator.setPainter(
             std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()));
-        m_coordinator.setOnChange(
+        QObject::connect(
+            &m_coordinator, &AppSymbolCoordinator::symbolsChanged,
             [this](std::shared_ptr<const AppSymbolSet> set) { m_published.append(set); });
     }
 

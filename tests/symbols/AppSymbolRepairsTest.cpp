@@ -370,8 +370,9 @@ TEST_F(AppSymbolRepairsTest, TheRecutJobVisitsTheShownWorldFirstAndPublishesItsO
     world.name = QStringLiteral("W");
     await(m_coordinator.switchWorld(world));
     QList<std::shared_ptr<const AppSymbolSet>> published;
-    m_coordinator.setOnChange(
-        [&](std::shared_ptr<const AppSymbolSet> set) { published.append(set); });
+    const QObject listening;
+    QObject::connect(&m_coordinator, &AppSymbolCoordinator::symbolsChanged, &listening,
+                     [&](std::shared_ptr<const AppSymbolSet> set) { published.append(set); });
 
     LogCapture log;
     m_coordinator.startRecut();

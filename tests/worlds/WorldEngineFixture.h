@@ -43,11 +43,10 @@ protected:
     ThemeController &engine()
     {
         if (!m_engine) {
-            m_engine = std::make_unique<ThemeController>(
-                ThemeHistoryStore(m_home.root() + QStringLiteral("/themes/history.json")),
-                FontCatalog::systemOnly(), &m_wallpapers,
-                [] { return QList<QSizeF>{QSizeF(40, 25)}; }, &m_clock, &m_sleeper);
-            m_engine->setArtProducer(&m_producer);
+            m_engine = makeThemeEngine(
+                m_home.root() + QStringLiteral("/themes/history.json"), m_wallpapers,
+                [] { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock, m_sleeper, m_producer,
+                m_with);
         }
         return *m_engine;
     }
@@ -56,6 +55,7 @@ protected:
     FakeSleeper m_sleeper{&m_clock};
     WallpaperImageCache m_wallpapers;
     ThemeFakeProducer m_producer;
+    ThemeController::OptionalParts m_with; // set before the engine is first asked for
     std::unique_ptr<ThemeController> m_engine;
 };
 

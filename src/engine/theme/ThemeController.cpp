@@ -106,21 +106,34 @@ QString themePlacementName(LabelPlacement placement)
 
 } // namespace
 
-ThemeController::ThemeController(ThemeHistoryStore store, FontCatalog fonts,
-                                 WallpaperImageCache *wallpapers,
-                                 std::function<QList<QSizeF>()> screenSizes, const Clock *clock,
-                                 Sleeper *sleeper, QObject *parent)
+ThemeController::ThemeController(Parts parts, QObject *parent)
     : ThemeShowing(parent)
-    , m_store(std::move(store))
-    , m_fonts(std::move(fonts))
+    , m_store(std::move(parts.store))
+    , m_fonts(std::move(parts.fonts))
     , m_mapper{m_fonts}
-    , m_wallpapers(wallpapers)
-    , m_screenSizes(std::move(screenSizes))
-    , m_clock(clock)
-    , m_sleeper(sleeper)
+    , m_wallpapers(parts.wallpapers)
+    , m_screenSizes(std::move(parts.screenSizes))
+    , m_clock(parts.clock)
+    , m_sleeper(parts.sleeper)
+    , m_artProducer(parts.artProducer)
+    , m_widgetFrames(parts.optional.widgetFrames)
+    , m_iconPreferences(parts.optional.iconPreferences)
+    , m_showcase(parts.optional.showcase)
+    , m_dockDirector(parts.optional.dockDirector)
+    , m_prompter(parts.optional.prompter)
+    , m_notices(parts.optional.notices)
+    , m_modelAccess(std::move(parts.optional.modelAccess))
 {
-    m_history = m_store.load(ThemeRecipe::defaultRecipe(), m_clock->now());
+    m_history = m_store.load(ThemeRecipe::defaultRecipe(), m_clock.now());
     m_appearance = new DesktopAppearance(m_mapper.map(sanitized(m_history.currentRecipe())), this);
+    setAppSymbols(parts.optional.appSymbols);
+    if (m_widgetFrames)
+        connect(m_widgetFrames, &WorldFramePainting::frameChanged, this,
+                &ThemeController::widgetFrameChanged);
+    setSceneFolders(parts.optional.sceneFolders);
+    if (m_iconPreferences)
+        connect(m_iconPreferences, &DesktopIconPreferences::chosen, this,
+                &ThemeController::iconPreferencesChanged);
 }
 
 ThemeController::~ThemeController() = default;
@@ -155,16 +168,12 @@ void ThemeController::setPendingPortrait(std::optional<PersonPortrait> portrait)
 
 void ThemeController::setAppSymbols(WorldSymbolPainting *symbols)
 {
+    if (m_appSymbols)
+        disconnect(m_appSymbols, nullptr, this, nullptr);
     m_appSymbols = symbols;
-}
-void ThemeController::setWidgetFrames(WorldFramePainting *frames)
-{
-    if (m_widgetFrames)
-        disconnect(m_widgetFrames, nullptr, this, nullptr);
-    m_widgetFrames = frames;
-    if (frames)
-        connect(frames, &WorldFramePainting::frameChanged, this,
-                &ThemeController::widgetFrameChanged);
+    if (symbols)
+        connect(symbols, &WorldSymbolPainting::symbolsChanged, this,
+                &ThemeController::appSymbolsChanged);
 }
 void ThemeController::setSceneFolders(WorldFolderPainting *folders)
 {
@@ -174,14 +183,6 @@ void ThemeController::setSceneFolders(WorldFolderPainting *folders)
     if (folders)
         connect(folders, &WorldFolderPainting::picturesChanged, this,
                 &ThemeController::sceneFoldersChanged);
-}
-void ThemeController::setIconPreferences(DesktopIconPreferences *preferences)
-{
-    m_iconPreferences = preferences;
-}
-void ThemeController::setShowcase(ShowcaseSettings *showcase)
-{
-    m_showcase = showcase;
 }
 void ThemeController::setCustomization(AppearanceSettings *customization)
 {
@@ -221,7 +222,7 @@ ThemeRecipe ThemeController::sanitized(const ThemeRecipe &recipe) const
 
 double ThemeController::elapsedSeconds(const QDateTime &start) const
 {
-    return start.msecsTo(m_clock->now()) / 1000.0;
+    return start.msecsTo(m_clock.now()) / 1000.0;
 }
 
 std::optional<AppearanceResolution> ThemeController::worldOption(AppearanceOption option,
@@ -257,7 +258,7 @@ SceneFolderWorld ThemeController::sceneFolderWorldOf(const ThemeRecipe &recipe,
 QCoro::Task<> ThemeController::stageWorld(ThemeRecipe recipe, std::optional<QString> wish)
 {
     QPointer<ThemeController> self = this;
-    if (!artRequest(recipe, false) || !m_artProducer) {
+    if (!artRequest(recipe, false)) {
         co_await applyWorld(recipe, wish, std::nullopt);
         co_return;
     }
@@ -280,20 +281,20 @@ QCoro::Task<> ThemeController::stageWorld(ThemeRecipe recipe, std::optional<QStr
 QCoro::Task<bool> ThemeController::hasCachedArt(ThemeRecipe recipe)
 {
     const std::optional<ArtRequest> request = artRequest(recipe, false);
-    if (!m_artProducer || !request)
+    if (!request)
         co_return false;
     // No braced lists in coroutine bodies: g++ 12 rejects their backing arrays there.
     QStringList ids;
-    ids.append(m_artProducer->cacheKey(*request));
+    ids.append(m_artProducer.cacheKey(*request));
     const std::shared_ptr<const ThemeArtwork> artwork = co_await themeLoadArt(
-        &m_artProducer->cache(), ids);
+        &m_artProducer.cache(), ids);
     co_return artwork != nullptr;
 }
 
 QStringList ThemeController::cachedArtIDs(const ThemeRecipe &recipe) const
 {
     const std::optional<ArtRequest> request = artRequest(recipe, false);
-    if (!m_artProducer || !request)
+    if (!request)
         return {};
     // The entry's own painting goes first: it may differ from the one the request names (a
     // Library wallpaper put into the world), and it is the one the user last saw.
@@ -301,7 +302,7 @@ QStringList ThemeController::cachedArtIDs(const ThemeRecipe &recipe) const
     const ThemeHistoryEntry &entry = m_history.currentEntry();
     if (entry.recipe == recipe && entry.artID)
         ids.append(*entry.artID);
-    ids.append(m_artProducer->cacheKey(*request));
+    ids.append(m_artProducer.cacheKey(*request));
     return ids;
 }
 
@@ -321,7 +322,7 @@ QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(
         m_prefetchedArt, {});
     if (prefetched.isValid() && std::exchange(m_prefetchedArtIDs, {}) == ids)
         co_return co_await prefetched.result();
-    co_return co_await themeLoadArt(&m_artProducer->cache(), ids);
+    co_return co_await themeLoadArt(&m_artProducer.cache(), ids);
 }
 
 void ThemeController::prefetchCurrentArt()
@@ -329,9 +330,9 @@ void ThemeController::prefetchCurrentArt()
     const QStringList ids = cachedArtIDs(m_history.currentRecipe());
     if (ids.isEmpty() || m_prefetchedArt.isValid())
         return;
-    const ArtCache *cache = &m_artProducer->cache();
+    const ArtCache *cache = &m_artProducer.cache();
     const QList<QSizeF> sizes = displaySizes();
-    QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
+    QPointer<WallpaperImageCache> wallpapers = &m_wallpapers;
     m_prefetchedArtIDs = ids;
     m_prefetchedArt = TaskHandle<std::shared_ptr<const ThemeArtwork>>::start(
         [cache, ids, sizes, wallpapers](CancelToken) {
@@ -348,8 +349,7 @@ void ThemeController::startInCurrentLook()
     // the workers and comes with the first show.
     std::optional<ArtAnalysis> analysis;
     for (const QString &id : cachedArtIDs(recipe)) {
-        if (const std::optional<ArtCache::Manifest> manifest = m_artProducer->cache().manifest(
-                id)) {
+        if (const std::optional<ArtCache::Manifest> manifest = m_artProducer.cache().manifest(id)) {
             analysis = manifest->analysis;
             break;
         }
@@ -388,7 +388,7 @@ void ThemeController::recordStagedWorld(const ThemeRecipe &recipe,
                                         const std::optional<QString> &wish)
 {
     ThemeHistory next = m_history;
-    next.push(recipe, wish, m_clock->now());
+    next.push(recipe, wish, m_clock.now());
     setHistory(next);
     saveHistory();
 }
@@ -397,8 +397,8 @@ QCoro::Task<ArtResult> ThemeController::paintInParts(ThemeRecipe recipe, ArtRequ
                                                      ArtProducing *producer)
 {
     QPointer<ThemeController> self = this;
-    const Clock *clock = m_clock;
-    Sleeper *sleeper = m_sleeper;
+    const Clock *clock = &m_clock;
+    Sleeper *sleeper = &m_sleeper;
     const QDateTime start = clock->now();
     const ThemeRecipe sanitizedRecipe = sanitized(recipe);
 
@@ -440,7 +440,7 @@ QCoro::Task<double> ThemeController::paintObjectsPart(QPointer<ThemeController> 
 {
     if (!self)
         co_return 0.0;
-    const Clock *clock = self->m_clock;
+    const Clock *clock = &self->m_clock;
     QPointer<WorldSymbolPainting> symbols = self->m_appSymbols;
     if (!symbols || !sanitizedRecipe.art
         || resolvedAppIcons(sanitizedRecipe).style != DockAppIconStyle::Painted)
@@ -464,7 +464,7 @@ QCoro::Task<double> ThemeController::paintFoldersPart(QPointer<ThemeController> 
 {
     if (!self)
         co_return 0.0;
-    const Clock *clock = self->m_clock;
+    const Clock *clock = &self->m_clock;
     QPointer<WorldFolderPainting> scenes = self->m_sceneFolders;
     const QString id = recipeID(recipe);
     if (scenes && sanitizedRecipe.art && scenes->showsSceneFolders(id)) {
@@ -553,7 +553,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     // in a newer call that takes this one's place.
     m_lookDisplaySizes = sizes;
     for (const QSizeF &size : sizes) {
-        QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
+        QPointer<WallpaperImageCache> wallpapers = &m_wallpapers;
         if (!wallpapers)
             break;
         if (artwork)
@@ -598,7 +598,7 @@ QCoro::Task<bool> ThemeController::applyWorld(ThemeRecipe recipe, std::optional<
     QPointer<ThemeController> self = this;
     m_explicitApplyPending = true;
     ThemeHistory next = m_history;
-    next.push(recipe, wish, m_clock->now());
+    next.push(recipe, wish, m_clock.now());
     setHistory(next);
     if (artID)
         setCurrentArtID(*artID);
@@ -645,7 +645,7 @@ QCoro::Task<bool> ThemeController::reset(std::optional<QString> wish)
     if (m_history.currentRecipe() == m_history.entries.first().recipe)
         co_return false;
     ThemeHistory next = m_history;
-    next.resetToFirst(wish, m_clock->now());
+    next.resetToFirst(wish, m_clock.now());
     setHistory(next);
     m_explicitApplyPending = true;
     saveHistory();
@@ -715,8 +715,8 @@ QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllo
     QPointer<ThemeController> self = this;
     const qint64 token = ++m_paintToken;
     const ThemeRecipe recipe = m_history.currentRecipe();
-    ArtProducing *producer = m_artProducer;
-    const std::optional<ArtRequest> request = producer ? artRequest(recipe, false) : std::nullopt;
+    ArtProducing *producer = &m_artProducer;
+    const std::optional<ArtRequest> request = artRequest(recipe, false);
     if (!request) {
         setArtActivity(ArtActivity::idle());
         co_return ArtPaintResult::notNeeded();
@@ -766,7 +766,7 @@ QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeR
                                                       ArtProducing *producer, qint64 token)
 {
     QPointer<ThemeController> self = this;
-    setArtActivity(ArtActivity::painting(m_clock->now()));
+    setArtActivity(ArtActivity::painting(m_clock.now()));
     const QString id = recipeID(recipe);
     const bool newWorld = m_stagedRecipeID == id || !m_history.currentEntry().artID;
     if (std::optional<ArtRequest> rebuilt = artRequest(recipe, true))
@@ -892,12 +892,11 @@ QCoro::Task<DesktopStyle> ThemeController::previewWorld(ThemeRecipe recipe,
 {
     const ThemeRecipe sanitizedRecipe = sanitized(recipe);
     std::shared_ptr<const ThemeArtwork> artwork;
-    if (const std::optional<ArtRequest> request = artRequest(recipe, false);
-        m_artProducer && request) {
+    if (const std::optional<ArtRequest> request = artRequest(recipe, false)) {
         QStringList ids;
         if (artID)
             ids.append(*artID);
-        ids.append(m_artProducer->cacheKey(*request));
+        ids.append(m_artProducer.cacheKey(*request));
         // Only values are touched after the wait, so no check of the engine is needed.
         const FontCatalog fonts = m_fonts;
         // The world on screen lends its painting: read again, it would be a second decoded copy
@@ -906,7 +905,7 @@ QCoro::Task<DesktopStyle> ThemeController::previewWorld(ThemeRecipe recipe,
             shown && shown->id() == ids.first())
             artwork = shown;
         else
-            artwork = co_await themeLoadArt(&m_artProducer->cache(), ids);
+            artwork = co_await themeLoadArt(&m_artProducer.cache(), ids);
         const ThemeRecipe look = artwork ? PaletteHarmonizer::harmonize(sanitizedRecipe,
                                                                         artwork->analysis())
                                          : sanitizedRecipe;
@@ -1128,7 +1127,7 @@ QCoro::Task<> ThemeController::reapplyCurrentLook()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Hooks
+// What the folder painter reads
 
 std::optional<SceneFolderWorld> ThemeController::sceneFolderWorld(const QString &id) const
 {

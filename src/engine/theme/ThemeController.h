@@ -9,6 +9,7 @@
 #include "look/history/ThemeHistoryStore.h"
 #include "look/ThemeShowing.h"
 #include "look/SceneFolderWorld.h"
+#include "look/SceneFolderWorldReading.h"
 #include "foundation/TaskHandle.h"
 #include "library/LibraryPresenting.h"
 #include "recipe/ThemeRecipe.h"
@@ -68,9 +69,11 @@ struct SceneVignetteSet;
 ///
 /// Main thread only; asynchronous operations resume there and re-check that the engine still
 /// exists after every wait. Observed: `history` (`historyChanged`) and `artActivity`
-/// (`artActivityChanged`), each notifying only when the value differs. Collaborators are optional
-/// and not owned; QObjects among them are held weakly, the others must outlive the engine.
-class ThemeController final : public ThemeShowing
+/// (`artActivityChanged`), each notifying only when the value differs. Its parts are given at its
+/// making and not owned; QObjects among them are held weakly, the others must outlive the engine.
+class ThemeController final
+    : public ThemeShowing
+    , public SceneFolderWorldReading
 {
     Q_OBJECT
 public:
@@ -87,12 +90,45 @@ public:
     /// How long a reveal waits for the Dock objects and folder pictures after the wallpaper.
     static constexpr std::chrono::seconds revealGraceLimit{25};
 
-    /// Loads the history through `store` (the default recipe when there is no usable file) and
-    /// makes the appearance from the current world's style. `wallpapers`, `clock` and `sleeper`
-    /// must outlive the engine; `screenSizes` answers the displays' sizes in points.
-    ThemeController(ThemeHistoryStore store, FontCatalog fonts, WallpaperImageCache *wallpapers,
-                    std::function<QList<QSizeF>()> screenSizes, const Clock *clock,
-                    Sleeper *sleeper, QObject *parent = nullptr);
+    /// The parts the engine may be without. Without a painter that part of a world is not
+    /// painted, without the asker nothing that costs is painted; the windows that show the
+    /// engine's settings run it with none (and the engine's tests without each in turn).
+    struct OptionalParts
+    {
+        WorldSymbolPainting *appSymbols = nullptr;
+        WorldFramePainting *widgetFrames = nullptr;
+        WorldFolderPainting *sceneFolders = nullptr;
+        DesktopIconPreferences *iconPreferences = nullptr;
+        ShowcaseSettings *showcase = nullptr;
+        /// The designer of Docks for worlds without one of their own; without one, such worlds
+        /// keep the derived dock.
+        DockDirecting *dockDirector = nullptr;
+        /// The asker of the engine's own paid questions and the presenter of its notices.
+        ConfirmationPrompting *prompter = nullptr;
+        NoticePresenting *notices = nullptr;
+        /// How the models are reached, for the words of a painting that failed for want of
+        /// access; none: the account's words.
+        std::shared_ptr<const ModelAccess> modelAccess;
+    };
+
+    /// What the engine works with: these are always there, the optional parts may not be.
+    struct Parts
+    {
+        ThemeHistoryStore store;
+        FontCatalog fonts;
+        WallpaperImageCache &wallpapers;
+        /// The displays' sizes in points, the primary one first.
+        std::function<QList<QSizeF>()> screenSizes;
+        const Clock &clock;
+        Sleeper &sleeper;
+        ArtProducing &artProducer;
+        OptionalParts optional;
+    };
+
+    /// Loads the history through the parts' store (the default recipe when there is no usable
+    /// file) and makes the appearance from the current world's style. The engine takes the
+    /// painters' change signals and the icon preferences' choices.
+    explicit ThemeController(Parts parts, QObject *parent = nullptr);
     ~ThemeController() override;
 
     // Observed state.
@@ -120,17 +156,14 @@ public:
     }
     void setPendingPortrait(std::optional<PersonPortrait> portrait) override;
 
-    // Collaborators, assigned by the composition root after creation.
-    void setArtProducer(ArtProducing *producer) { m_artProducer = producer; }
-    ArtProducing *artProducer() const { return m_artProducer; }
-    /// The painters of the Dock's objects, the widgets' frames and the folders' pictures; held
-    /// weakly, and without one that part of a world is not painted. The engine takes the frames'
-    /// and the pictures' change signals.
+    ArtProducing &artProducer() const { return m_artProducer; }
+    /// Puts another painter of the Dock's objects or of the folders' pictures in place of the one
+    /// the engine was made with (none: that part of a world is not painted); their change
+    /// signals follow.
     void setAppSymbols(WorldSymbolPainting *symbols);
-    void setWidgetFrames(WorldFramePainting *frames);
     void setSceneFolders(WorldFolderPainting *folders);
-    void setIconPreferences(DesktopIconPreferences *preferences);
-    void setShowcase(ShowcaseSettings *showcase);
+
+    // Collaborators made after the engine, over it, assigned by the composition root.
     void setCustomization(AppearanceSettings *customization);
     /// The customisation settings; null until attached (nothing can be customised).
     AppearanceSettings *customization() const override;
@@ -231,9 +264,10 @@ public:
     /// Whether the widget frame of the world `id` is being painted now.
     bool widgetFramePaintingFor(const QString &id) const;
 
-    // Hooks handed to other components.
-    std::optional<SceneFolderWorld> sceneFolderWorld(const QString &recipeID) const;
-    std::optional<QImage> shownWallpaper(const QString &recipeID) const;
+    // What the folder painter reads of the worlds.
+    std::optional<SceneFolderWorld> sceneFolderWorld(const QString &recipeID) const override;
+    std::optional<QImage> shownWallpaper(const QString &recipeID) const override;
+    /// A user choice of icon size or names: the look on screen is drawn again with it.
     void iconPreferencesChanged();
     /// The displays changed: one came or went, or a display's size, pixel ratio or work area.
     /// Only the icon size of the showcase depends on them (a share of the display): a look with
@@ -246,9 +280,6 @@ public:
     static QString recipeID(const ThemeRecipe &recipe);
 
     // Dock design.
-    /// The designer of Docks for worlds without one of their own; not owned, must outlive the
-    /// engine. Without one, such worlds keep the derived dock.
-    void setDockDirector(DockDirecting *director) { m_dockDirector = director; }
     /// Has the current world's Dock designed when its recipe has no dock part or only the
     /// derived one. Each world (recipe identifier, which leaves the dock out) gets one attempt per
     /// run; a second call for it waits for that attempt. The design is written into the history
@@ -260,24 +291,14 @@ public:
     /// The world's Animated/Still switch for a world identifier, when it has one.
     using WorldAnimation =
         std::function<std::optional<CustomizeViewInputs::Binding>(const QString &worldID)>;
-    /// The Customize panel, the world animation switch, the asker of the engine's own paid
-    /// questions and the presenter of its notices; the panel, asker and presenter must outlive
-    /// the engine. Without a panel nothing is customised; without an asker nothing is painted.
+    /// The Customize panel and the world animation switch; the panel must outlive the engine.
+    /// Without a panel nothing is customised.
     void setCustomizePanel(CustomizePresenting *panel) { m_customizePanel = panel; }
     void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
     const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
-    void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
-    /// Tells the user of what went wrong with what they asked for.
-    void setNotices(NoticePresenting *notices) { m_notices = notices; }
     /// Tells the user, once, that the stored history could not be read and was kept aside, when
     /// it was; `notices` must reach the user wherever they look (the start shows no window).
     void tellHistorySetAside(NoticePresenting &notices);
-    /// How the models are reached, for the words of a painting that failed for want of access;
-    /// none: the account's words.
-    void setModelAccess(std::shared_ptr<const ModelAccess> access)
-    {
-        m_modelAccess = std::move(access);
-    }
 
     /// The world on screen: the shown world, else the current entry's recipe identifier.
     QString currentWorldID() const override;
@@ -359,12 +380,12 @@ private:
     ThemeHistory m_history;
     ArtActivity m_artActivity;
     DesktopAppearance *m_appearance = nullptr;
-    QPointer<WallpaperImageCache> m_wallpapers;
+    WallpaperImageCache &m_wallpapers;
     std::function<QList<QSizeF>()> m_screenSizes;
-    const Clock *m_clock = nullptr;
-    Sleeper *m_sleeper = nullptr;
+    const Clock &m_clock;
+    Sleeper &m_sleeper;
 
-    ArtProducing *m_artProducer = nullptr;
+    ArtProducing &m_artProducer;
     QPointer<WorldSymbolPainting> m_appSymbols;
     QPointer<WorldFramePainting> m_widgetFrames;
     /// The shown world's own widget frame while the widgets keep the previous one until it is
@@ -402,15 +423,15 @@ private:
     // Dock design.
     static QCoro::Task<> runDockDesign(QPointer<ThemeController> self, DockDirecting *director,
                                        ThemeRecipe recipe, qint64 index);
-    DockDirecting *m_dockDirector = nullptr;
+    DockDirecting *const m_dockDirector;
     QHash<QString, TaskHandle<void>> m_dockDesigns; // by recipe identifier; never emptied
 
     // Customising parts of a world.
     CustomizePresenting *m_customizePanel = nullptr;
     WorldAnimation m_worldAnimation;
-    ConfirmationPrompting *m_prompter = nullptr;
-    NoticePresenting *m_notices = nullptr;
-    std::shared_ptr<const ModelAccess> m_modelAccess;
+    ConfirmationPrompting *const m_prompter;
+    NoticePresenting *const m_notices;
+    const std::shared_ptr<const ModelAccess> m_modelAccess;
     bool m_toldHistorySetAside = false;
 
     // The Library's coordinator, which the menus and drop handlers reach here.
