@@ -23,7 +23,6 @@
 #include "dock/window/DockWindowController.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
-#include "foundation/ChainedSlot.h"
 #include "living/LivingPowerMonitor.h"
 #include "living/LivingWorldsController.h"
 #include "platform/files/LocalPath.h"
@@ -158,17 +157,17 @@ std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model,
 void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource &screens)
 {
     const QPointer<ThemeController> weakThemes = &themes;
-    std::function<void()> onNewWorld = themes.onNewWorld();
-    chainSlot(onNewWorld, std::function<void()>([weakThemes, weakSizes = QPointer(&sizes)] {
-                  const ShowcaseSettings *showcase = weakThemes ? weakThemes->showcase() : nullptr;
-                  if (!showcase || !showcase->appliesToNewWorlds())
-                      return;
-                  if (weakSizes)
-                      weakSizes->turnOnShowcase();
-                  if (DesktopIconPreferences *icons = weakThemes->iconPreferences())
-                      icons->chooseSize(DesktopIconSize::Showcase);
-              }));
-    themes.setOnNewWorld(std::move(onNewWorld));
+    QObject::connect(&themes, &ThemeController::newWorldShown, &themes,
+                     [weakThemes, weakSizes = QPointer(&sizes)] {
+                         const ShowcaseSettings *showcase = weakThemes ? weakThemes->showcase()
+                                                                       : nullptr;
+                         if (!showcase || !showcase->appliesToNewWorlds())
+                             return;
+                         if (weakSizes)
+                             weakSizes->turnOnShowcase();
+                         if (DesktopIconPreferences *icons = weakThemes->iconPreferences())
+                             icons->chooseSize(DesktopIconSize::Showcase);
+                     });
 
     // Showcase sizes are a share of the display: a display of another size needs the world
     // drawn again. Connected for the life of the engine.

@@ -9,7 +9,6 @@
 #include "dock/shelf/DockLightSettings.h"
 #include "dock/shelf/DockLightStore.h"
 #include "engine/theme/ThemeController.h"
-#include "foundation/ChainedSlot.h"
 #include "foundation/TaskHandle.h"
 #include "living/LivingProgressPanel.h"
 #include "living/LivingWorldSource.h"
@@ -103,17 +102,15 @@ LivingProgressPanel *makeLivingProgress(CompositionHost &host, LivingWorldsContr
 
     const QPointer<ThemeController> engine = &themes;
     const QPointer<LivingWorldsController> weakLiving = &living;
-    std::function<void()> presented = themes.onPresented();
-    chainSlot(presented, std::function<void()>([engine, weakLiving] {
-                  if (!engine || !weakLiving || !engine->appearance()->revealsWorld())
-                      return;
-                  // The offer is for the saved world now on screen; without one, the call still
-                  // takes down an offer for the world before.
-                  const LivingWorldSource *source = weakLiving->parts().source;
-                  const std::optional<World> shown = source ? source->shownWorld() : std::nullopt;
-                  weakLiving->worldRevealed(shown ? shown->id : QString());
-              }));
-    themes.setOnPresented(std::move(presented));
+    QObject::connect(&themes, &ThemeController::desktopCue, &living, [engine, weakLiving] {
+        if (!engine || !weakLiving || !engine->appearance()->revealsWorld())
+            return;
+        // The offer is for the saved world now on screen; without one, the call still takes down
+        // an offer for the world before.
+        const LivingWorldSource *source = weakLiving->parts().source;
+        const std::optional<World> shown = source ? source->shownWorld() : std::nullopt;
+        weakLiving->worldRevealed(shown ? shown->id : QString());
+    });
 
     return new LivingProgressPanel(
         living,

@@ -59,10 +59,8 @@ PutMeInItController *makePutMeInIt(CompositionHost &host, ThemeController &theme
     auto *controller = new PutMeInItController(std::move(store), host.defaults(), explainer, &host);
 
     const QPointer<PutMeInItController> weak = controller;
-    themes.setOnPortraitPainted([weak](const QString &artID) {
-        if (weak)
-            weak->recordPaintedArt(artID);
-    });
+    QObject::connect(&themes, &ThemeController::portraitPainted, controller,
+                     &PutMeInItController::recordPaintedArt);
     // Read from the defaults at each call: the list grows while the app runs.
     living.setFeaturesPerson([weak, defaults = &host.defaults()](const QString &artID) {
         return weak && PutMeInItController::featuresPerson(*defaults, artID);

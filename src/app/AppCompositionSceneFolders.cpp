@@ -14,7 +14,6 @@
 #include "folders/SceneFolderSettings.h"
 #include "look/SceneVignetteSet.h"
 #include "foundation/AppFolders.h"
-#include "foundation/ChainedSlot.h"
 #include "foundation/Logging.h"
 #include "platform/foldericons/GioFolderIconSetter.h"
 
@@ -109,12 +108,8 @@ FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeC
     host.areas().fileManagerIcons = icons;
 
     // Every presented world gets a new pass, after whatever else reacts to it.
-    std::function<void()> presented = themes.onPresented();
-    chainSlot(presented, std::function<void()>([weakIcons = QPointer(icons)] {
-                  if (weakIcons)
-                      weakIcons->scheduleSync();
-              }));
-    themes.setOnPresented(std::move(presented));
+    QObject::connect(&themes, &ThemeController::desktopCue, icons,
+                     &FileManagerFolderIcons::scheduleSync);
 
     icons->scheduleSync();
     return icons;

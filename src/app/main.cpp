@@ -275,11 +275,8 @@ int main(int argc, char **argv)
     QObject::connect(&notifications, &AppNotifications::artSaved, &settledMemory,
                      qOverload<>(&QTimer::start));
     if (ThemeController *themes = env.themeController) {
-        themes->setOnPresented([presented = themes->onPresented(), &settledMemory] {
-            if (presented)
-                presented();
-            settledMemory.start();
-        });
+        QObject::connect(themes, &ThemeController::desktopCue, &settledMemory,
+                         qOverload<>(&QTimer::start));
         QObject::connect(themes, &ThemeController::artActivityChanged, &settledMemory,
                          qOverload<>(&QTimer::start));
     }

@@ -197,14 +197,14 @@ TEST_F(SafetyTest, PortraitsPaintedByTheEngineFeatureThePersonInLivingWorlds)
     EXPECT_EQ(controller->role(), PortraitRole::Hero);
 
     const auto &featuresPerson = wish.living->parts().featuresPerson;
-    ASSERT_TRUE(featuresPerson && core.themes->onPortraitPainted());
+    ASSERT_TRUE(featuresPerson);
     EXPECT_FALSE(featuresPerson(QStringLiteral("a")));
-    core.themes->onPortraitPainted()(QStringLiteral("a"));
+    Q_EMIT core.themes->portraitPainted(QStringLiteral("a"));
     EXPECT_TRUE(featuresPerson(QStringLiteral("a")));
     EXPECT_FALSE(featuresPerson(QStringLiteral("b")));
 
     delete controller;
-    core.themes->onPortraitPainted()(QStringLiteral("b"));
+    Q_EMIT core.themes->portraitPainted(QStringLiteral("b"));
     EXPECT_FALSE(featuresPerson(QStringLiteral("a"))) << "gone: false";
     EXPECT_FALSE(PutMeInItController::featuresPerson(m_defaults, QStringLiteral("b")));
 }

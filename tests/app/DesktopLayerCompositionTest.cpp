@@ -284,7 +284,7 @@ TEST_F(DesktopLayerCompositionTest, OnlyRealFoldersGetScenePaintings)
 TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSchedulesAPass)
 {
     QList<qsizetype> pausesSeenByEarlierHook;
-    m_core.themes->setOnPresented([&pausesSeenByEarlierHook, this] {
+    QObject::connect(m_core.themes, &ThemeController::desktopCue, [&pausesSeenByEarlierHook, this] {
         pausesSeenByEarlierHook.append(m_sleeper->requested().size());
     });
     m_sleeper->setHolding(true);
@@ -292,7 +292,7 @@ TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSc
     ASSERT_NE(m_host->areas().fileManagerIcons, nullptr);
     const qsizetype pauses = m_sleeper->requested().size();
 
-    m_core.themes->onPresented()();
+    Q_EMIT m_core.themes->desktopCue();
 
     // The earlier hook ran before the new pass's pause was asked for.
     EXPECT_EQ(pausesSeenByEarlierHook, QList<qsizetype>{pauses});

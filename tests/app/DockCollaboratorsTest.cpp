@@ -141,19 +141,18 @@ protected:
 TEST_F(DockThemesTest, ANewWorldGetsTheShowcaseWhileItAppliesToNewWorlds)
 {
     int earlier = 0;
-    themes().setOnNewWorld([&earlier] { ++earlier; });
+    QObject::connect(&themes(), &ThemeController::newWorldShown, [&earlier] { ++earlier; });
     AppComposition::wireNewWorld(themes(), *m_sizes, m_screens);
-    ASSERT_TRUE(themes().onNewWorld());
     icons().chooseSize(DesktopIconSize::Standard);
 
     themes().showcase()->setAppliesToNewWorlds(false);
-    themes().onNewWorld()();
+    Q_EMIT themes().newWorldShown();
     EXPECT_EQ(earlier, 1) << "the earlier hook still runs";
     EXPECT_FALSE(m_sizes->showcase());
     EXPECT_NE(icons().size(), DesktopIconSize::Showcase);
 
     themes().showcase()->setAppliesToNewWorlds(true);
-    themes().onNewWorld()();
+    Q_EMIT themes().newWorldShown();
     EXPECT_EQ(earlier, 2);
     EXPECT_TRUE(m_sizes->showcase());
     EXPECT_EQ(icons().size(), DesktopIconSize::Showcase);
@@ -161,7 +160,7 @@ TEST_F(DockThemesTest, ANewWorldGetsTheShowcaseWhileItAppliesToNewWorlds)
     // Without the Dock's settings the icons still follow.
     icons().chooseSize(DesktopIconSize::Standard);
     delete m_sizes;
-    themes().onNewWorld()();
+    Q_EMIT themes().newWorldShown();
     EXPECT_EQ(icons().size(), DesktopIconSize::Showcase);
     settle();
 }
@@ -293,8 +292,7 @@ TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
     EXPECT_EQ(themes().dockAppPaths(), QStringList{u"/apps/mail.desktop"_s});
 
     themes().showcase()->setAppliesToNewWorlds(true);
-    ASSERT_TRUE(themes().onNewWorld());
-    themes().onNewWorld()();
+    Q_EMIT themes().newWorldShown();
     EXPECT_TRUE(dock.sizes().showcase()) << "new worlds reach the Dock's own size settings";
     model.reset();
     settle();

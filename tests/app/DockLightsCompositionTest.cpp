@@ -265,7 +265,8 @@ TEST_F(DockLightsCompositionTest, LivingProgressSetsTheNotifierAndOffersRevealed
     const AppComposition::Core core = AppComposition::makeCore(host());
     ThemeController &themes = *core.themes;
     QStringList log;
-    themes.setOnPresented([&log] { log.append(QStringLiteral("earlier")); });
+    QObject::connect(&themes, &ThemeController::desktopCue,
+                     [&log] { log.append(QStringLiteral("earlier")); });
     RevealRecordingLiving living(log);
     FixedWorldSource source;
     World world;
@@ -287,21 +288,21 @@ TEST_F(DockLightsCompositionTest, LivingProgressSetsTheNotifierAndOffersRevealed
     {
         SCOPED_TRACE("a plain presentation");
         themes.appearance()->setRevealsWorld(false);
-        themes.onPresented()();
+        Q_EMIT themes.desktopCue();
         EXPECT_EQ(log, QStringList{QStringLiteral("earlier")});
     }
     {
         SCOPED_TRACE("a revealing presentation");
         log.clear();
         themes.appearance()->setRevealsWorld(true);
-        themes.onPresented()();
+        Q_EMIT themes.desktopCue();
         EXPECT_EQ(log, (QStringList{QStringLiteral("earlier"), QStringLiteral("revealed W1")}));
     }
     {
         SCOPED_TRACE("a revealed look that is no saved world");
         log.clear();
         source.shown.reset();
-        themes.onPresented()();
+        Q_EMIT themes.desktopCue();
         EXPECT_EQ(log, (QStringList{QStringLiteral("earlier"), QStringLiteral("revealed ")}));
     }
     // What the host holds refers to this test's objects: it goes first.

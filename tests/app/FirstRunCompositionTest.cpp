@@ -189,7 +189,7 @@ protected:
                                                                        ArtAnalysis())
                                 : nullptr;
         themes().appearance()->setStyle(style);
-        themes().onPresented()();
+        Q_EMIT themes().desktopCue();
         Q_EMIT themes().worldPresented();
     }
 
@@ -247,7 +247,7 @@ TEST_F(FirstRunCompositionTest, AWorldExistsOnceAnEntryHasArtOrTheFlagIsStored)
 TEST_F(FirstRunCompositionTest, TheFirstPaintedWorldShowsTheLayerTurnsTheDockOnAndToastsOnce)
 {
     int earlier = 0;
-    themes().setOnPresented([&earlier] { ++earlier; });
+    QObject::connect(&themes(), &ThemeController::desktopCue, [&earlier] { ++earlier; });
     EXPECT_EQ(dockHotKey().shortcut(), (HotKeyShortcut{2, 0x1800, QStringLiteral("D")}));
     EXPECT_FALSE(firstRun().hasWorld());
     m_sleeper->setHolding(true);

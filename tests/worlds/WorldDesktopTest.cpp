@@ -25,8 +25,7 @@ protected:
         style.worldID = worldID;
         style.artwork = painted ? themeArtwork(QString(64, u'a')) : nullptr;
         engine().appearance()->setStyle(style);
-        if (engine().onPresented())
-            engine().onPresented()();
+        Q_EMIT engine().desktopCue();
         Q_EMIT engine().worldPresented();
     }
 
@@ -52,7 +51,7 @@ protected:
 TEST_F(WorldDesktopTest, TheFirstPaintedWorldTurnsTheDockOnWithOneNotice)
 {
     int earlier = 0;
-    engine().setOnPresented([&earlier] { ++earlier; });
+    QObject::connect(&engine(), &ThemeController::desktopCue, [&earlier] { ++earlier; });
 
     engine().setExplicitApplyPending(true);
     present(QStringLiteral("W"), false);

@@ -205,11 +205,6 @@ WeatherEffectSettings *ThemeController::weatherEffects() const
     return m_weatherEffects;
 }
 
-void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
-{
-    m_onPortraitPainted = std::move(action);
-}
-
 QString ThemeController::recipeID(const ThemeRecipe &recipe)
 {
     return World::computeRecipeID(recipe);
@@ -584,8 +579,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     m_stagedRecipeID.reset();
     m_shownRecipeID = id;
     m_appearance->apply(style, wasStaged);
-    if (m_onPresented)
-        m_onPresented();
+    Q_EMIT desktopCue();
     Q_EMIT worldPresented();
     Q_EMIT worldShown(id);
     themeLogInfo(QStringLiteral("Showing theme “%1”%2")
@@ -791,8 +785,8 @@ QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeR
         co_return failure ? ArtPaintResult::failed(*failure) : ArtPaintResult::superseded();
 
     if (result) {
-        if (portrait && m_onPortraitPainted)
-            m_onPortraitPainted(result->artwork->id());
+        if (portrait)
+            Q_EMIT portraitPainted(result->artwork->id());
         if (m_paintToken != token)
             co_return ArtPaintResult::superseded();
         const bool kept = result->notKept.isEmpty();
@@ -822,8 +816,8 @@ QCoro::Task<> ThemeController::showArtwork(std::shared_ptr<const ThemeArtwork> a
                                            ThemeRecipe recipe, bool fresh, bool kept)
 {
     QPointer<ThemeController> self = this;
-    if (fresh && m_onNewWorld)
-        m_onNewWorld();
+    if (fresh)
+        Q_EMIT newWorldShown();
     // Art that is not on disk is shown, never recorded: no world may refer to it.
     if (kept && m_history.currentEntry().artID != artwork->id()) {
         setCurrentArtID(artwork->id());

@@ -175,15 +175,6 @@ public:
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
-    /// Called after every world has been shown (the desktop layer's cue).
-    void setOnPresented(std::function<void()> action) { m_onPresented = std::move(action); }
-    const std::function<void()> &onPresented() const { return m_onPresented; }
-    /// Called when freshly painted art is shown.
-    void setOnNewWorld(std::function<void()> action) { m_onNewWorld = std::move(action); }
-    const std::function<void()> &onNewWorld() const { return m_onNewWorld; }
-    /// Called with the art identifier after art with the user's portrait was painted.
-    void setOnPortraitPainted(std::function<void(QString)> action);
-    const std::function<void(QString)> &onPortraitPainted() const { return m_onPortraitPainted; }
     /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
     using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
     void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
@@ -334,6 +325,14 @@ public:
         return m_dockAppPaths ? m_dockAppPaths() : QStringList();
     }
 
+Q_SIGNALS:
+    /// A world has been shown: the desktop layer's cue, before worldPresented.
+    void desktopCue();
+    /// Freshly painted art is shown.
+    void newWorldShown();
+    /// Art with the user's portrait was painted, under the art identifier `artID`.
+    void portraitPainted(const QString &artID);
+
 private:
     /// Nothing shown yet while the current world's painting is being read or shown, or while
     /// the starting look waits for its painting's first show.
@@ -398,9 +397,6 @@ private:
     QPointer<WeatherEffectSettings> m_weatherEffects;
     WorldRecording *m_worldRecorder = nullptr;
     std::function<QStringList()> m_dockAppPaths;
-    std::function<void()> m_onPresented;
-    std::function<void()> m_onNewWorld;
-    std::function<void(QString)> m_onPortraitPainted;
     BeginNewWorld m_beginNewWorld;
 
     std::optional<QString> m_stagedRecipeID;
