@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
+#include "app/ScreenWaits.h"
 #include "dock/model/DockPinStore.h"
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"
@@ -274,7 +275,16 @@ TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesTheP
         },
         10000))
         << "the app tiles are on screen";
-    QTest::qWait(1000); // the slide in ends
+    // The slide in ends: the Dock stands still, and the tiles' place is read again from there.
+    ASSERT_TRUE(test::waitUntilStill(
+        [&] {
+            shot = screenshot();
+            return shot.copy(dock);
+        },
+        10000))
+        << "the Dock does not settle";
+    red = centreOf(shot, dock, Qt::red);
+    ASSERT_TRUE(red.has_value());
 
     // Only a compositing manager blends a window with an alpha channel; without one its clear
     // pixels would read back black through the root window, as screenshot tools read it.
@@ -300,15 +310,19 @@ TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesTheP
 
     // A click there reaches the window below, not the Dock.
     const xcb_window_t dockTopLevel = m_server.topLevelOf(window);
+    // Each move is through by the time it returns (it syncs with the server).
     pointer.movePointer(room.center().x(), room.top() + 4);
-    QTest::qWait(200);
-    EXPECT_NE(m_server.topLevelUnderPointer(), dockTopLevel)
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_server.topLevelUnderPointer() != dockTopLevel; }, 10000))
         << "the Dock's clear room takes the pointer";
     pointer.movePointer(red->x(), red->y());
-    QTest::qWait(200);
-    EXPECT_EQ(m_server.topLevelUnderPointer(), dockTopLevel) << "the Dock's tile does not";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_server.topLevelUnderPointer() == dockTopLevel; }, 10000))
+        << "the Dock's tile does not";
+    // Away again: any label goes, and the tile settles.
     pointer.movePointer(dock.left() + 2, dock.top() - 40);
-    QTest::qWait(1200); // the label goes, and the tile settles
+    EXPECT_TRUE(test::waitUntilStill([&] { return screenshot().copy(dock); }, 10000, {}, 500))
+        << "the Dock does not settle once the pointer left";
 
     // A badge that comes up after the Dock was shaped stands over the tile's corner, out of its
     // square, and shows there too.
@@ -354,7 +368,12 @@ TEST_F(DockAtLaunchX11Test, ReadsBackAsDrawnWithOrWithoutACompositorAndTakesTheP
         compositor.waitForFinished(5000);
         EXPECT_TRUE(QTest::qWaitFor([&] { return dockDepth() == 24; }, 10000))
             << "the Dock stays see-through after the compositor stopped";
-        QTest::qWait(1000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                shot = screenshot();
+                return centreOf(shot, dock, Qt::red).has_value() && blackPoints(shot, room) == 0;
+            },
+            10000));
         shot = screenshot(QStringLiteral("dock-after-compositor"));
         EXPECT_TRUE(centreOf(shot, dock, Qt::red).has_value()) << "the Dock shows again";
         EXPECT_EQ(m_server.rootGeometry(window), dock);

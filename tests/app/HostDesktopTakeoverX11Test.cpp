@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
+#include "app/ScreenWaits.h"
 #include "app/takeover/SystemTakeover.h"
 #include "dock/model/DockPinStore.h"
 #include "foundation/Preferences.h"
@@ -360,9 +361,11 @@ TEST_F(HostDesktopTakeoverX11Test, TheBrivelDockImportsPlanksLaunchersAndStandsW
     QFile pins(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"));
     ASSERT_TRUE(pins.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pins.readAll().contains("magenta.desktop"));
-    // Plank has slid away; the magenta launcher on the left edge now is the Brivel Dock's.
-    QTest::qWait(1500);
-    EXPECT_TRUE(waitFor([&] { return magentaInBand(QRect(0, 0, 160, 1080)); }, 10000));
+    // Plank has slid away; the magenta launcher on the left edge now is the Brivel Dock's: the
+    // edge stands still again, and shows it.
+    const QRect leftEdge(0, 0, 160, 1080);
+    EXPECT_TRUE(test::waitUntilStill([&] { return test::screenArea(leftEdge); }, 15000,
+                                     [&](const QImage &) { return magentaInBand(leftEdge); }, 500));
     EXPECT_FALSE(magentaInBand(QRect(0, 900, 1920, 180))) << "nothing at the bottom";
     shot(QStringLiteral("5-brivel-dock-where-plank-was"));
     app.terminate();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
+#include "app/ScreenWaits.h"
 #include "app/takeover/SystemTakeover.h"
 #include "dock/hostdock/SystemDockPin.h"
 #include "foundation/Preferences.h"
@@ -114,7 +115,10 @@ protected:
             return false;
         };
         ASSERT_TRUE(QTest::qWaitFor(welcomeActive, 30000)) << qPrintable(app.output());
-        QTest::qWait(500);
+        // Return reaches its button once the welcome has the keys.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return test::focusWindow() == m_server.activeWindow(); }, 10000))
+            << "the welcome does not take the keys; " << qPrintable(m_server.keyboardState());
         m_input.press(QStringLiteral("Return"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !welcomeActive(); }, 10000))
             << "the welcome stays";
