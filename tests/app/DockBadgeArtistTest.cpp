@@ -4,6 +4,7 @@
 #include "art/pixels/PngData.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "support/FakeImageGenerator.h"
+#include "support/LogCapture.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -83,8 +84,10 @@ TEST_F(DockBadgeArtistTest, PaintsOnceForABadgedWorldWithoutAMedallion)
     // A failed painting is not tried again in this run.
     m_world = artistWorld('b');
     m_generator.sheets.append(ImageGenerationError::timeout());
+    test::LogCapture log;
     m_board.update({{u"/apps/mail.desktop"_s, DockBadge{u"2"_s}}});
-    QTest::qWait(20); // the painting fails meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(u"could not be painted"_s); }, 5000))
+        << "the painting did not fail";
     m_board.update({{u"/apps/mail.desktop"_s, DockBadge{u"3"_s}}});
     QTest::qWait(20); // room for a second try, which must not come
     EXPECT_EQ(m_generator.requests.size(), 2);
@@ -115,7 +118,8 @@ TEST_F(DockBadgeArtistTest, DropsAPaintingWhoseWorldWasLeft)
 {
     m_generator.sheetGate.emplace();
     answerWith(Qt::red);
-    m_world = artistWorld('d');
+    const AppSymbolWorld left = artistWorld('d');
+    m_world = left;
     m_board.update({{u"/apps/mail.desktop"_s, DockBadge{u"1"_s}}});
     ASSERT_EQ(m_generator.requests.size(), 1);
 
@@ -126,7 +130,10 @@ TEST_F(DockBadgeArtistTest, DropsAPaintingWhoseWorldWasLeft)
     EXPECT_EQ(shownColor(), QColor(Qt::green));
 
     m_generator.sheetGate->fire();
-    QTest::qWait(50); // the left world's painting ends meanwhile
+    // The left world's painting ends, kept for that world.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(m_folder + u"/"_s + left.recipeID + u".png"_s); }, 5000))
+        << "the left world's painting did not end";
     EXPECT_EQ(shownColor(), QColor(Qt::green));
 }
 
