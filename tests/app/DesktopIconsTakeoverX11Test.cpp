@@ -262,13 +262,13 @@ TEST_P(DesktopIconsTakeoverX11Test, AKillAtAnyMomentWhileTheIconsGoIsUndone)
                                     std::make_unique<SystemHostSettings>(m_services->bus()),
                                     HostDesktopSession::current(m_services->bus()));
             takeover.fileManager().hide();
-            QTest::qWait(afterMs);
+            QTest::qWait(afterMs); // the moment of the kill, which is what the case varies
         }
         test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
         helper.start({QStringLiteral("--restore-after-crash")});
         ASSERT_TRUE(helper.waitForExit());
         ASSERT_TRUE(iconsBack()) << qPrintable(helper.output());
-        QTest::qWait(2000);
+        QTest::qWait(2000); // room for the icons to go again, which they must not
         EXPECT_TRUE(iconsBack()) << "still there a moment later";
     }
 }

@@ -128,7 +128,8 @@ protected:
     DesktopIconPreferences &icons() const { return *m_core.themes->iconPreferences(); }
 
     // Lets the presentations a step started run out, so that none is counted in the next step
-    // or outlives the test; they leave nothing to wait for.
+    // or outlives the test, and gives room for one that must not come. Kept as a fixed pause:
+    // a presentation shows no sign of its end, and one that must not come shows none at all.
     static void settle() { QTest::qWait(100); }
 
     AppComposition::Core m_core;

@@ -319,7 +319,7 @@ TEST_F(MainWindowControllerTest, ALateAnswerWithAnEarlierSizeIsAskedAgainAndTheU
         << window.height();
 
     // The user's size comes later than that moment: it is kept.
-    QTest::qWait(450); // past that moment
+    QTest::qWait(450); // past that moment: the window's own clock, which nothing here stands in for
     window.windowHandle()->resize(700, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(700, 800); }));
     content->setHint(QSize(680, 990));

@@ -60,7 +60,7 @@ protected:
     static void settle(const int &counter, int expected)
     {
         (void)QTest::qWaitFor([&] { return counter >= expected; }, 5000);
-        QTest::qWait(200);
+        QTest::qWait(200); // room for a second delivery, which must not come
     }
     void pressControlAlt(KeySym key) { m_other.chord({XK_Control_L, XK_Alt_L, key}); }
 
@@ -102,7 +102,7 @@ TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)
     m_other.keyDown(XK_Control_L);
     m_other.keyDown(XK_Alt_L);
     m_other.keyDown(XK_k);
-    QTest::qWait(1200);
+    QTest::qWait(1200); // the hold itself: long enough for the server to repeat the key
     m_other.keyUp(XK_k);
     m_other.keyUp(XK_Alt_L);
     m_other.keyUp(XK_Control_L);
