@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
+#include "app/ScreenWaits.h"
 #include "account/AccountSessionStore.h"
 #include "dock/model/DockPinStore.h"
 #include "foundation/Preferences.h"
@@ -17,6 +18,8 @@
 #include "support/X11Input.h"
 #include "support/X11TestServer.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QDir>
@@ -226,6 +229,8 @@ protected:
     {
         const QStringList folders{QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/gvfs")};
         const QStringList daemons{QStringLiteral("gvfsd"), QStringLiteral("gvfsd-metadata")};
+        const QStringList busNames{QStringLiteral("org.gtk.vfs.Daemon"),
+                                   QStringLiteral("org.gtk.vfs.Metadata")};
         for (qsizetype i = 0; i < daemons.size(); ++i) {
             const QString daemon = QStandardPaths::findExecutable(daemons[i], folders);
             if (daemon.isEmpty())
@@ -234,7 +239,13 @@ protected:
             if (!m_gioDaemons[i].waitForStarted(5000))
                 return false;
         }
-        QTest::qWait(1000); // on the bus
+        const auto onTheBus = [&] {
+            return std::all_of(busNames.cbegin(), busNames.cend(), [](const QString &name) {
+                return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
+            });
+        };
+        if (!QTest::qWaitFor(onTheBus, stepTimeoutMs))
+            return false;
         QProcess gio;
         gio.start(QStringLiteral("gio"),
                   {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"),
@@ -391,6 +402,47 @@ protected:
         return image;
     }
 
+    /// The screen kept as the next step's PNG once it stands still, when screenshots are asked
+    /// for: a record only, which nothing checks, so no run waits for it otherwise.
+    void record(const QString &step)
+    {
+        if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_SCREENSHOTS"))
+            return;
+        test::waitUntilStill([] { return grab(); }, 5000);
+        shot(step);
+    }
+
+    /// Waits until no file under `folder` has come, gone or changed for a second.
+    static bool waitUntilFilesStill(const QString &folder)
+    {
+        const auto files = [&] {
+            QStringList found;
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo file = it.nextFileInfo();
+                found.append(QStringLiteral("%1 %2 %3")
+                                 .arg(file.filePath())
+                                 .arg(file.size())
+                                 .arg(file.lastModified().toMSecsSinceEpoch()));
+            }
+            found.sort();
+            return found;
+        };
+        QStringList last = files();
+        QElapsedTimer still;
+        still.start();
+        return QTest::qWaitFor(
+            [&] {
+                if (QStringList now = files(); now != last) {
+                    last = std::move(now);
+                    still.restart();
+                }
+                return still.elapsed() >= 1000;
+            },
+            stepTimeoutMs);
+    }
+
     // --- windows -------------------------------------------------------------------------------
 
     bool hasType(xcb_window_t window, const char *type)
@@ -422,8 +474,44 @@ protected:
     {
         if (!within(timeoutMs, [&] { return viewableWindowNamed(name) != XCB_NONE; }))
             return XCB_NONE;
-        QTest::qWait(800);
+        // The newest such window, re-read each look: one the app shows only on the way goes.
+        waitUntilPainted([&] { return viewableWindowNamed(name); });
         return viewableWindowNamed(name);
+    }
+
+    /// Waits until the window `window()` names is drawn: painted, and its pixels and place the
+    /// same for a moment. False (with the reason added as a failure) when it is not by then.
+    bool waitUntilPainted(const std::function<xcb_window_t()> &window)
+    {
+        QString problem;
+        const bool painted = test::waitUntilStill(
+            [&] {
+                const xcb_window_t now = window();
+                return now == XCB_NONE ? QImage() : test::screenArea(m_x11.rootGeometry(now));
+            },
+            stepTimeoutMs,
+            [&](const QImage &pixels) {
+                problem = paintingProblem(pixels, pixels.rect());
+                return problem.isEmpty();
+            });
+        if (!painted)
+            ADD_FAILURE() << "the window was not drawn in " << stepTimeoutMs / 1000 << " s"
+                          << (problem.isEmpty() ? std::string(": it kept changing")
+                                                : ": " + problem.toStdString());
+        return painted;
+    }
+    bool waitUntilPainted(xcb_window_t window)
+    {
+        return waitUntilPainted([window] { return window; });
+    }
+
+    /// Waits until `window` is drawn and the window manager stands it in front.
+    void waitUntilInFront(xcb_window_t window)
+    {
+        if (window == XCB_NONE || !waitUntilPainted(window))
+            return;
+        EXPECT_TRUE(within(stepTimeoutMs, [&] { return frontWindow() == window; }))
+            << "the window does not come to the front";
     }
 
     /// Waits for the window `name` that the choice timed by `chosenAt` opens, and reports how
@@ -548,34 +636,57 @@ protected:
 
     // --- menus and reading the screen --------------------------------------------------------
 
+    struct OpenMenu
+    {
+        xcb_window_t window = XCB_NONE;
+        QRect frame;
+        QImage picture;
+        std::optional<QRect> item; // in the picture
+    };
+
+    /// The pop-up menu that opens, and its item whose words are `words`: read until that item
+    /// shows (the menu may still be coming in) for `timeoutMs`. No window when no menu opened.
+    OpenMenu readOpenMenu(const QString &words, int timeoutMs = 5000)
+    {
+        OpenMenu menu;
+        if (!QTest::qWaitFor(
+                [&] { return (menu.window = m_x11.topmostViewablePopup("brivel")) != XCB_NONE; },
+                5000))
+            return menu;
+        (void)QTest::qWaitFor(
+            [&] {
+                menu.frame = m_x11.rootGeometry(menu.window);
+                menu.picture = test::screenArea(menu.frame);
+                return (menu.item = test::ScreenText::find(menu.picture, words)).has_value();
+            },
+            timeoutMs);
+        return menu;
+    }
+
     /// Clicks the item of the open pop-up menu whose words are `words`, found by reading the
     /// menu; closes the menu and fails when no item says them.
     /// Chooses `words` in the menu that shows; `chosenAt`, when given, starts at the click.
     bool chooseFromMenu(const QString &words, QElapsedTimer *chosenAt = nullptr)
     {
-        xcb_window_t menu = XCB_NONE;
-        if (!QTest::qWaitFor(
-                [&] { return (menu = m_x11.topmostViewablePopup("brivel")) != XCB_NONE; }, 5000)) {
+        const OpenMenu menu = readOpenMenu(words);
+        if (menu.window == XCB_NONE) {
             ADD_FAILURE() << "no menu opened to choose \"" << qPrintable(words) << "\"";
             return false;
         }
-        QTest::qWait(300); // drawn
-        const QRect frame = m_x11.rootGeometry(menu);
-        const QImage menuPicture = shot(QStringLiteral("menu")).copy(frame);
-        const std::optional<QRect> item = test::ScreenText::find(menuPicture, words);
-        if (!item) {
+        shot(QStringLiteral("menu"));
+        if (!menu.item) {
             m_input.press(QStringLiteral("Escape"));
             ADD_FAILURE() << "the menu has no item \"" << qPrintable(words) << "\"; it reads: "
                           << qPrintable(
-                                 test::ScreenText::texts(menuPicture).join(QStringLiteral(" | ")));
+                                 test::ScreenText::texts(menu.picture).join(QStringLiteral(" | ")));
             return false;
         }
-        m_input.click(frame.topLeft() + item->center());
+        m_input.click(menu.frame.topLeft() + menu.item->center());
         // A timed choice is waited for by its caller, from the click on.
         if (chosenAt)
             chosenAt->start();
-        else
-            QTest::qWait(300);
+        else if (!within(stepTimeoutMs, [&] { return !m_x11.isViewable(menu.window); }))
+            ADD_FAILURE() << "the menu stays open after \"" << qPrintable(words) << "\"";
         return true;
     }
 
@@ -638,7 +749,9 @@ protected:
         }
         ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar; "
                            << qPrintable(m_x11.keyboardState());
-        QTest::qWait(300); // the field takes the keys once the bar has the focus
+        // The field takes the keys once the bar has the focus.
+        EXPECT_TRUE(within(stepTimeoutMs, [&] { return test::focusWindow() == wishBar(); }))
+            << "the wish bar does not take the keys; " << qPrintable(m_x11.keyboardState());
     }
 
     void makeWish(const QString &words)
@@ -782,14 +895,39 @@ protected:
         return count;
     }
 
-    /// How much of the desktop's icon column differs from the bare painting.
+    /// The desktop's first column of icons: the right quarter of the screen's upper half.
+    static QRect iconColumn(QSize screen)
+    {
+        return QRect(screen.width() * 3 / 4, 40, screen.width() / 4 - 4, screen.height() / 2 - 40);
+    }
+
+    /// The screen's part within a desktop icon's reach of `point`.
+    static QRect around(QPoint point)
+    {
+        const int reach = 200 * std::max(1, qEnvironmentVariableIntValue("BRIVEL_TEST_APP_SCALE"));
+        return QRect(point - QPoint(reach, reach), QSize(2 * reach, 2 * reach))
+               & QRect(QPoint(0, 0), grab().size());
+    }
+
+    /// Waits until `area` shows something other than `before`, and stands still.
+    static bool settledOtherThan(const QRect &area, const QImage &before)
+    {
+        return test::waitUntilStill([&] { return test::screenArea(area); }, stepTimeoutMs,
+                                    [&](const QImage &now) { return now != before; });
+    }
+
+    /// Where the desktop's icons stand: the right half of the screen, above the Dock.
+    static QRect desktopIconsArea(QSize screen)
+    {
+        return QRect(screen.width() / 2, 0, screen.width() / 2, screen.height() * 3 / 4);
+    }
+
     /// How much of the icons' column (the right quarter of the screen's upper half) is not the
     /// painting behind it: the pixels that differ from the column's commonest colour, which is
     /// the painting's field whether it is the first look, a darker one or one fading in.
     static int iconPixels(const QImage &screen)
     {
-        const QRect column(screen.width() * 3 / 4, 40, screen.width() / 4 - 4,
-                           screen.height() / 2 - 40);
+        const QRect column = iconColumn(screen.size());
         QHash<QRgb, int> counts;
         for (int y = column.top(); y < column.bottom(); y += 2) {
             for (int x = column.left(); x < column.right(); x += 2)
@@ -902,7 +1040,9 @@ protected:
             return std::nullopt;
         for (const QPoint &tile : dockTiles(grab(), *dock)) {
             m_input.moveTo(tile);
-            QTest::qWait(900);
+            QTest::qWait(
+                900); // kept: a tile shows its name once the pointer rests, and nothing tells
+            // a name still to come from none
             // Only the band just above the tile, where its name stands: a window behind the
             // Dock's clear room must not bring its own words into the reading. Where another
             // window's words reach down to the label (at twice the scale the main window does),
@@ -971,7 +1111,7 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
                        }))
         << "no question about the sign-in link; the app says:\n"
         << qPrintable(m_app->output());
-    QTest::qWait(500);
+    waitUntilPainted(question);
     const QImage asked = shot(QStringLiteral("sign-in-question"));
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(question, asked, "the sign-in question"));
     const QImage questionPicture = asked.copy(m_x11.rootGeometry(question));
@@ -987,8 +1127,7 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
         return stored && stored->email == FakeBrivelServices::email;
     })) << "the session was not stored";
     EXPECT_EQ(m_services.requestsEndingWith(QStringLiteral("/verify-sign-in")).size(), 1);
-    QTest::qWait(500);
-    shot(QStringLiteral("signed-in"));
+    record(QStringLiteral("signed-in"));
 
     EXPECT_TRUE(m_app->output().contains(QStringLiteral("Opening a sign-in link")))
         << qPrintable(m_app->output());
@@ -1037,8 +1176,7 @@ TEST_F(JourneysX11Test, ANewUserAsksForALinkByEmailAndTypesTheCodeItBrings)
     }
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return storedSession().has_value(); }))
         << "the session was not stored";
-    QTest::qWait(500);
-    shot(QStringLiteral("signed-in-by-code"));
+    record(QStringLiteral("signed-in-by-code"));
 }
 
 TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
@@ -1049,8 +1187,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
         << qPrintable(m_app->output());
-    QTest::qWait(1000);
-    shot(QStringLiteral("started"));
+    record(QStringLiteral("started"));
 
     // A wish through the wish bar paints the world on the desktop.
     ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
@@ -1066,7 +1203,8 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
                        }))
         << "the painting or the desktop's icons do not show: "
         << qPrintable(screen.pixelColor(40, 60).name());
-    QTest::qWait(1500); // the icons fade in
+    EXPECT_TRUE(test::waitUntilAreaStill(iconColumn(screen.size()), stepTimeoutMs))
+        << "the desktop's icons do not settle";
     screen = shot(QStringLiteral("wish"));
     const int iconsBefore = iconPixels(screen);
 
@@ -1097,7 +1235,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
             shot(QStringLiteral("fewest-icons-while-refining"));
         fewestIcons = std::min(fewestIcons, icons);
         ++frames;
-        QTest::qWait(300);
+        QTest::qWait(300); // kept: the pace of the frames looked at, not a wait for one
     };
     EXPECT_TRUE(within(paintingTimeoutMs, [&] {
         sampleFrame();
@@ -1136,11 +1274,14 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
 
     // The desktop's background menu makes a new folder, and its name is typed in place.
     const QDir desktop(m_home.home() + QStringLiteral("/Desktop"));
-    m_input.rightClick(bareWallpaper(screen));
+    const QPoint newFolderAt = bareWallpaper(screen);
+    const QImage bareAtTheClick = test::screenArea(around(newFolderAt));
+    m_input.rightClick(newFolderAt);
     if (chooseFromMenu(QStringLiteral("New Folder"))) {
         EXPECT_TRUE(within(stepTimeoutMs,
                            [&] { return desktop.exists(QStringLiteral("untitled folder")); }));
-        QTest::qWait(800);
+        EXPECT_TRUE(settledOtherThan(around(newFolderAt), bareAtTheClick))
+            << "the new folder and its name's field do not show";
         shot(QStringLiteral("new-folder"));
         m_input.type(renamedFolder);
         shot(QStringLiteral("renaming"));
@@ -1152,8 +1293,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
                            }))
             << "the new folder was not renamed: "
             << qPrintable(desktop.entryList().join(QStringLiteral(", ")));
-        QTest::qWait(500);
-        shot(QStringLiteral("renamed"));
+        record(QStringLiteral("renamed"));
     }
 
     // The Desktop's folder dragged onto the Dock, past its tiles, is pinned there as a tile of its
@@ -1206,7 +1346,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     const bool opened = within(stepTimeoutMs, openStack);
     shot(QStringLiteral("stack-clicked"));
     ASSERT_TRUE(opened) << "clicking the folder's tile opened nothing";
-    QTest::qWait(800);
+    waitUntilPainted(stack);
     screen = shot(QStringLiteral("stack-open"));
     const QRect stackFrame = m_x11.rootGeometry(stack);
     EXPECT_TRUE(paintingProblem(screen, stackFrame).isEmpty())
@@ -1240,15 +1380,26 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         << "nothing reached the Trash";
     const QList<QPoint> tiles = dockTiles(grab(), *dockFrame());
     ASSERT_FALSE(tiles.isEmpty());
-    QTest::qWait(1000); // the Trash's new folders are watched, and the tile learns it is full
-    m_input.rightClick(tiles.last());
-    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Empty Trash")))
+    // The Trash's new folders are watched, and the tile learns it is full: its menu then offers
+    // Empty Trash. Until it does, the menu is closed and opened again, as a person would.
+    bool offered = false;
+    for (const QDeadlineTimer deadline(stepTimeoutMs);
+         !offered && !deadline.hasExpired() && m_app->isRunning();) {
+        m_input.rightClick(tiles.last());
+        const OpenMenu menu = readOpenMenu(QStringLiteral("Empty Trash"), 2000);
+        offered = menu.item.has_value();
+        if (!offered && menu.window != XCB_NONE) {
+            m_input.press(QStringLiteral("Escape"));
+            within(5000, [&] { return !m_x11.isViewable(menu.window); });
+        }
+    }
+    ASSERT_TRUE(offered && chooseFromMenu(QStringLiteral("Empty Trash")))
         << "the Trash tile offers no Empty Trash";
     xcb_window_t question = XCB_NONE;
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "emptying the Trash asked nothing";
-    QTest::qWait(500);
+    waitUntilPainted(question);
     const QImage askedScreen = shot(QStringLiteral("empty-trash-question"));
     const QRect questionFrame = m_x11.rootGeometry(question);
     const QImage asked = askedScreen.copy(questionFrame);
@@ -1366,7 +1517,7 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
         kettle = nameSaying(names, QStringLiteral("Kessel"));
         return lantern && kettle;
     });
-    QTest::qWait(1000); // the icons fade in
+    test::waitUntilAreaStill(desktopIconsArea(grab().size()), stepTimeoutMs); // the icons fade in
     QImage screen = shot(QStringLiteral("launchers"));
     ASSERT_TRUE(named) << "the launchers' names do not show; the icons read: "
                        << qPrintable(namesRead(names));
@@ -1387,7 +1538,8 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
         within(stepTimeoutMs, [&] {
             return (window = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
         });
-        QTest::qWait(500); // drawn
+        if (window != XCB_NONE)
+            waitUntilPainted(window);
         return window;
     };
     doubleClick(*lantern);
@@ -1399,7 +1551,7 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
         << qPrintable(test::ScreenText::texts(askedPicture).join(u'|'));
     m_input.press(QStringLiteral("Return"));
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(asked); }));
-    QTest::qWait(1500);
+    QTest::qWait(1500); // room for a run, which must not come
     EXPECT_EQ(launcherRuns(QStringLiteral("lantern")), 0) << "it ran although declined";
 
     // "Launch Anyway" runs it, once, and leaves it untrusted.
@@ -1414,7 +1566,7 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
     m_input.click(askedFrame.topLeft() + launchAnyway->center());
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return launcherRuns(QStringLiteral("lantern")) > 0; }))
         << "Launch Anyway ran nothing";
-    QTest::qWait(1000);
+    QTest::qWait(1000); // room for a second run, which must not come
     EXPECT_EQ(launcherRuns(QStringLiteral("lantern")), 1);
     EXPECT_FALSE(QFile::permissions(desktop.filePath(QStringLiteral("Lantern.desktop")))
                  & QFileDevice::ExeOwner);
@@ -1448,9 +1600,11 @@ TEST_F(JourneysX11Test, ALauncherShowsItsNameAndRunsItsOwnProgramOnlyOnceTrusted
     }
 
     // Renamed as its file, its stem chosen, keeping ".desktop" and its own name on screen.
+    const QImage beforeRenaming = test::screenArea(around(*lantern));
     m_input.rightClick(*lantern);
     ASSERT_TRUE(chooseFromMenu(QStringLiteral("Rename")));
-    QTest::qWait(500);
+    EXPECT_TRUE(settledOtherThan(around(*lantern), beforeRenaming))
+        << "the name's field does not show";
     shot(QStringLiteral("renaming-launcher"));
     m_input.type(QStringLiteral("Lamp"));
     m_input.press(QStringLiteral("Return"));
@@ -1572,8 +1726,7 @@ TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
     ASSERT_NO_FATAL_FAILURE(makeWish(firstWish));
     ASSERT_TRUE(within(paintingTimeoutMs, [&] { return failures() == 1; }))
         << qPrintable(m_app->output());
-    QTest::qWait(500);
-    shot(QStringLiteral("repeat-announced"));
+    record(QStringLiteral("repeat-announced"));
 
     // Half a minute on, the wish is sent again; while the model still thinks about it the user
     // wishes for something else, which is sent and wins.
@@ -1593,7 +1746,7 @@ TEST_F(JourneysX11Test, AWishTypedWhileAFailedWishIsRepeatedIsSentAndWins)
     shot(QStringLiteral("newest-wish-painted"));
     // The repeat's own end changes nothing and sends the old wish no more.
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return failures() == 2; }));
-    QTest::qWait(1000);
+    QTest::qWait(1000); // room for a change or a resend, which must not come
     EXPECT_TRUE(currentWorldIsTheWish());
     EXPECT_EQ(asked(firstWish), 2);
 }
@@ -1772,7 +1925,7 @@ TEST_F(JourneysX11Test, AnUnreadableHistoryIsToldAtTheStart)
         24000,
         [&] { return (box = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE; }))
         << "nothing shows the notice: " << qPrintable(m_app->output());
-    QTest::qWait(500); // drawn
+    waitUntilPainted(box);
     const QImage told = shot(QStringLiteral("notice-on-screen")).copy(m_x11.rootGeometry(box));
     EXPECT_TRUE(test::ScreenText::find(told, notice))
         << qPrintable(test::ScreenText::texts(told).join(u'|'));
@@ -1809,7 +1962,7 @@ TEST_F(JourneysX11Test, APinOnAFullDiskIsToldItCouldNotBeKept)
         screen = grab();
         return paintingProblem(screen, screen.rect()).isEmpty() && iconPixels(screen) > 200;
     })) << "the desktop does not show";
-    QTest::qWait(2000); // the start's own writes done
+    EXPECT_TRUE(waitUntilFilesStill(inAppsView(m_home.home()))) << "the start's own writes go on";
     ASSERT_NO_FATAL_FAILURE(fillAppsDisk());
 
     // The Desktop's folder dragged onto the Dock, past its tiles (the first world's few tiles
@@ -1827,7 +1980,7 @@ TEST_F(JourneysX11Test, APinOnAFullDiskIsToldItCouldNotBeKept)
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         return (box = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "the user is not told";
-    QTest::qWait(500); // drawn
+    waitUntilPainted(box);
     const QImage told = shot(QStringLiteral("pin-not-kept")).copy(m_x11.rootGeometry(box));
     EXPECT_TRUE(test::ScreenText::find(told, QStringLiteral("Dock couldn"))
                 && test::ScreenText::find(told, QStringLiteral("No space left")))
@@ -1915,7 +2068,7 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
         << "the main window did not minimize";
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Open Brivel")));
     main = waitForWindowNamed("Brivel");
-    QTest::qWait(500);
+    waitUntilInFront(main);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-minimized")),
                                                "the main window back from minimized"));
 
@@ -1933,7 +2086,7 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library); }))
         << "the Library did not minimize";
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library"), &chosen));
-    QTest::qWait(500);
+    waitUntilInFront(library);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(library,
                                                shot(QStringLiteral("library-back-from-minimized")),
                                                "the Library back from minimized"));
@@ -1966,7 +2119,7 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "Restore asked nothing";
-    QTest::qWait(500);
+    waitUntilInFront(question);
     EXPECT_NO_FATAL_FAILURE(
         expectShownInFront(question, shot(QStringLiteral("restore-question")), "the question"));
     m_input.press(QStringLiteral("Tab"));
@@ -1975,8 +2128,7 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
         within(stepTimeoutMs,
                [&] { return m_app->output().contains(QStringLiteral("Restored this computer")); }))
         << "Restore did not run: " << qPrintable(m_app->output());
-    QTest::qWait(800);
-    shot(QStringLiteral("restored"));
+    record(QStringLiteral("restored"));
 
     // Brought back from the tray, the desktop shows the Desktop's items again: no file manager
     // draws them here.
@@ -2036,8 +2188,9 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
                test::ScreenText::texts(opened.copy(settingsFrame)).join(QStringLiteral(" | ")));
 
     // The switch on, then each key typed and saved with Return, as a person would.
+    const QImage beforeTheSwitch = test::screenArea(settingsFrame);
     m_input.press(QStringLiteral("space"));
-    QTest::qWait(500); // the key rows come in
+    EXPECT_TRUE(settledOtherThan(settingsFrame, beforeTheSwitch)) << "the key rows do not come in";
     m_input.press(QStringLiteral("Tab"));
     m_input.type(anthropicKey);
     m_input.press(QStringLiteral("Return"));
@@ -2083,18 +2236,24 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
     };
     EXPECT_TRUE(within(paintingTimeoutMs, [&] { return paintedObjects() > 0; }))
         << "no Dock object was painted";
-    QTest::qWait(1500); // the icons fade in
-    screen = shot(QStringLiteral("first-world"));
     const std::optional<QRect> dock = dockFrame();
     ASSERT_TRUE(dock) << "the Dock does not show";
-    // The first painted object is blue: it shows in the Dock.
+    // The first painted object is blue: it shows in the Dock once it has faded in.
     int objectPixels = 0;
-    for (int y = dock->top(); y <= dock->bottom(); y += 2) {
-        for (int x = dock->left(); x <= dock->right(); x += 2)
-            objectPixels += FakeBrivelServices::closeTo(screen.pixelColor(x, y),
-                                                        FakeBrivelServices::objectColour(0), 40);
-    }
-    EXPECT_GT(objectPixels, 200) << "no painted object shows in the Dock";
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           screen = grab();
+                           objectPixels = 0;
+                           for (int y = dock->top(); y <= dock->bottom(); y += 2) {
+                               for (int x = dock->left(); x <= dock->right(); x += 2)
+                                   objectPixels += FakeBrivelServices::closeTo(
+                                       screen.pixelColor(x, y), FakeBrivelServices::objectColour(0),
+                                       40);
+                           }
+                           return objectPixels > 200;
+                       }))
+        << "no painted object shows in the Dock: " << objectPixels << " of its colour";
+    shot(QStringLiteral("first-world"));
 
     // Every request went straight to a provider with the key typed for it, and nowhere else.
     const QList<test::FakeHttpServer::Request> requests = m_http.requests();
@@ -2120,7 +2279,7 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
     m_input.press(QStringLiteral("Escape")); // the wish bar steps aside
     m_input.click(bareWallpaper(grab()));
-    QTest::qWait(1500);
+    QTest::qWait(1500); // room for the windows to hide, which they must not
     EXPECT_TRUE(m_x11.isViewable(main)) << "a wallpaper click hid the windows";
     EXPECT_TRUE(m_x11.isViewable(settings)) << "a wallpaper click hid the windows";
 }
@@ -2139,7 +2298,8 @@ TEST_F(JourneysX11Test, MemoryComesBackAfterEachOfTenWishes)
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
         << qPrintable(m_app->output());
-    QTest::qWait(1000);
+    EXPECT_TRUE(test::waitUntilAreaStill(*dockFrame(), stepTimeoutMs))
+        << "the Dock does not settle";
     const qint64 pid = m_app->processId();
     const auto rssMegabytes = [pid] {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -2165,12 +2325,14 @@ TEST_F(JourneysX11Test, MemoryComesBackAfterEachOfTenWishes)
         QDeadlineTimer deadline(paintingTimeoutMs);
         long long before = cpuTicks();
         while (!deadline.hasExpired()) {
-            QTest::qWait(2000);
+            QTest::qWait(2000); // kept: the span the CPU use is measured over
             const long long now = cpuTicks();
             if (now - before < 10)
                 break;
             before = now;
         }
+        // kept: the app hands freed memory back on a timer of its own once settled, with no sign
+        // outside but the figure measured here
         QTest::qWait(7000);
     };
     QList<double> rss;
@@ -2292,14 +2454,16 @@ TEST_F(JourneysX11Test, TheFirstWishsWorldLeadsMyWorldsAndItsThumbnailShowsThisC
                        << qPrintable(test::ScreenText::texts(window).join(u'|'));
     // The world's thumbnail: its Dock (the bottom band) and its Desktop show both apps' icons.
     QString thumbnail;
-    ASSERT_TRUE(within(paintingTimeoutMs, [&] {
-        QDirIterator it(m_state.supportFolder() + QStringLiteral("/worlds"),
-                        {QStringLiteral("thumbnail.png")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        thumbnail = it.hasNext() ? it.next() : QString();
-        return !thumbnail.isEmpty();
-    })) << "no thumbnail was written";
-    QTest::qWait(500); // written whole
+    ASSERT_TRUE(within(paintingTimeoutMs,
+                       [&] {
+                           QDirIterator it(m_state.supportFolder() + QStringLiteral("/worlds"),
+                                           {QStringLiteral("thumbnail.png")}, QDir::Files,
+                                           QDirIterator::Subdirectories);
+                           thumbnail = it.hasNext() ? it.next() : QString();
+                           // Read once written whole.
+                           return !thumbnail.isEmpty() && !QImage(thumbnail).isNull();
+                       }))
+        << "no thumbnail was written: " << qPrintable(thumbnail);
     const QImage picture(thumbnail);
     ASSERT_FALSE(picture.isNull());
     if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty())
@@ -2353,7 +2517,8 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return ourDock() != XCB_NONE; }))
         << qPrintable(m_app->output());
-    QTest::qWait(1500);
+    EXPECT_TRUE(test::waitUntilAreaStill(m_x11.rootGeometry(ourDock()), stepTimeoutMs))
+        << "the Dock does not settle";
     const std::optional<QRgb> defaultShelf = shelfColour(shot(QStringLiteral("default-look")));
     ASSERT_TRUE(defaultShelf);
     ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
@@ -2390,7 +2555,8 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
         QHash<QString, QRect> names;
         Places places;
         const bool found = within(stepTimeoutMs, [&] {
-            QTest::qWait(600);
+            // Read once the icons stand: a gliding one would be read where it passes.
+            test::waitUntilAreaStill(desktopIconsArea(grab().size()), 5000);
             // Dark print on light plates: the right half of the screen, then each column of
             // icons alone, read twice as large, as small print reads better larger.
             const QImage now = grab();
@@ -2482,7 +2648,7 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
         if (on && within(4000, [&] {
                 return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
             })) {
-            QTest::qWait(500);
+            waitUntilPainted(question);
             const QRect frame = m_x11.rootGeometry(question);
             const std::optional<QRect> button = test::ScreenText::find(
                 shot(QStringLiteral("dock-question")).copy(frame),
@@ -2491,7 +2657,8 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
             m_input.click(frame.topLeft() + button->center());
         }
         EXPECT_TRUE(within(stepTimeoutMs, [&] { return (ourDock() != XCB_NONE) == on; }));
-        QTest::qWait(1500); // the icons glide
+        // The icons glide, if at all, once the Dock has come or gone: a still second says they stand.
+        test::waitUntilAreaStill(desktopIconsArea(grab().size()), stepTimeoutMs, 1000);
         expectSamePlaces(on ? QStringLiteral("dock-on") : QStringLiteral("dock-off"), on);
     }
 
@@ -2501,7 +2668,7 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
         return currentTimeOfDay() == FakeBrivelServices::darkerTime;
     })) << "the wish did not become the current look";
     m_input.press(QStringLiteral("Escape"));
-    QTest::qWait(2000);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return wishBar() == XCB_NONE; }));
     ASSERT_NO_FATAL_FAILURE(mainAside());
     m_input.click(bareWallpaper(grab()));
     m_input.press(QStringLiteral("ctrl+a"));
@@ -2520,7 +2687,7 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
     while (sampling.elapsed() < stepTimeoutMs && (frames.isEmpty() || frames.size() < 40)) {
         if (const std::optional<QRgb> shelf = shelfColour(grab()))
             frames.append(*shelf);
-        QTest::qWait(25);
+        QTest::qWait(25); // kept: the pace of the frames sampled
     }
     ASSERT_FALSE(frames.isEmpty()) << "the Dock did not show after the restart";
     QStringList seen;
@@ -2553,7 +2720,8 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
     std::cout << "Dock frames after the restart: " << qPrintable(seen.join(u' ')) << "; default "
               << qPrintable(QColor(*defaultShelf).name()) << ", world "
               << qPrintable(QColor(*worldShelf).name()) << std::endl;
-    QTest::qWait(3000);
+    // The restart settles: the Dock in, and any window it shows drawn.
+    test::waitUntilStill([] { return grab(); }, stepTimeoutMs, {}, 500);
     ASSERT_NO_FATAL_FAILURE(mainAside());
     // A new run lays the icons out afresh (the places shown are not saved), every name again
     // above the Dock; from there on they stay.
@@ -2567,14 +2735,17 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "Restore asked nothing";
-    QTest::qWait(500);
+    waitUntilInFront(question);
     m_input.press(QStringLiteral("Tab"));
     m_input.press(QStringLiteral("space"));
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         return m_app->output().contains(QStringLiteral("Restored this computer"));
     })) << "Restore did not run";
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Show Brivel Desktop")));
-    QTest::qWait(2000);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        const QImage now = grab();
+        return firstDesktopIcon(now).has_value() && iconPixels(now) > 200;
+    })) << "the desktop came back without the Desktop's items";
     m_input.click(bareWallpaper(grab()));
     m_input.press(QStringLiteral("ctrl+a"));
     expectSamePlaces(QStringLiteral("restored"), false);
