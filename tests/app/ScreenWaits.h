@@ -28,15 +28,22 @@ inline QImage screenArea(const QRect &area)
 
 /// Waits until `look` has shown the same picture for `stillMs` on end, and `ready` (when given)
 /// holds for it: a window drawn, a fade, a glide or a slide over. False when it is still moving,
-/// or not ready, after `timeoutMs`.
+/// or not ready, after `timeoutMs`. Looks a frame's worth apart, not at every turn of the event
+/// loop: a look grabs the screen, and the machine is shared.
 inline bool waitUntilStill(const std::function<QImage()> &look, int timeoutMs,
                            const std::function<bool(const QImage &)> &ready = {}, int stillMs = 300)
 {
+    constexpr int lookEveryMs = 40;
     QImage last = look();
     QElapsedTimer still;
     still.start();
+    QElapsedTimer sinceLook;
+    sinceLook.start();
     return QTest::qWaitFor(
         [&] {
+            if (sinceLook.elapsed() < lookEveryMs)
+                return false;
+            sinceLook.restart();
             QImage now = look();
             if (now != last) {
                 last = std::move(now);
