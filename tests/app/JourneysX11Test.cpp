@@ -408,7 +408,7 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_SCREENSHOTS"))
             return;
-        test::waitUntilStill([] { return grab(); }, 5000);
+        test::waitUntilAreaStill(belowTheTray(grab().size()), 5000);
         shot(step);
     }
 
@@ -916,10 +916,18 @@ protected:
                                     [&](const QImage &now) { return now != before; });
     }
 
-    /// Where the desktop's icons stand: the right half of the screen, above the Dock.
+    /// The screen below the system tray, whose icons move while the app works: what is waited
+    /// on to stand still.
+    static QRect belowTheTray(QSize screen)
+    {
+        return QRect(0, 40, screen.width(), screen.height() - 40);
+    }
+
+    /// Where the desktop's icons stand: the right half of the screen, above the Dock and below
+    /// the system tray.
     static QRect desktopIconsArea(QSize screen)
     {
-        return QRect(screen.width() / 2, 0, screen.width() / 2, screen.height() * 3 / 4);
+        return QRect(screen.width() / 2, 40, screen.width() / 2, screen.height() * 3 / 4 - 40);
     }
 
     /// How much of the icons' column (the right quarter of the screen's upper half) is not the
@@ -2555,8 +2563,9 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
         QHash<QString, QRect> names;
         Places places;
         const bool found = within(stepTimeoutMs, [&] {
-            // Read once the icons stand: a gliding one would be read where it passes.
-            test::waitUntilAreaStill(desktopIconsArea(grab().size()), 5000);
+            // Kept: the pace of the readings while an icon may still glide. This world's screen
+            // changes from frame to frame, so no still screen tells that a glide is over.
+            QTest::qWait(600);
             // Dark print on light plates: the right half of the screen, then each column of
             // icons alone, read twice as large, as small print reads better larger.
             const QImage now = grab();
@@ -2657,8 +2666,9 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
             m_input.click(frame.topLeft() + button->center());
         }
         EXPECT_TRUE(within(stepTimeoutMs, [&] { return (ourDock() != XCB_NONE) == on; }));
-        // The icons glide, if at all, once the Dock has come or gone: a still second says they stand.
-        test::waitUntilAreaStill(desktopIconsArea(grab().size()), stepTimeoutMs, 1000);
+        // Kept: the icons glide, if at all, once the Dock has come or gone; this world's screen
+        // changes from frame to frame, so no still screen tells that a glide is over.
+        QTest::qWait(1500);
         expectSamePlaces(on ? QStringLiteral("dock-on") : QStringLiteral("dock-off"), on);
     }
 
@@ -2720,8 +2730,9 @@ TEST_F(JourneysX11Test, SixDesktopItemsKeepTheirNamesClearOfTheDockAndTheirPlace
     std::cout << "Dock frames after the restart: " << qPrintable(seen.join(u' ')) << "; default "
               << qPrintable(QColor(*defaultShelf).name()) << ", world "
               << qPrintable(QColor(*worldShelf).name()) << std::endl;
-    // The restart settles: the Dock in, and any window it shows drawn.
-    test::waitUntilStill([] { return grab(); }, stepTimeoutMs, {}, 500);
+    // Kept: the restart settles, any window it shows among them; this world's screen changes
+    // from frame to frame, so no still screen tells when.
+    QTest::qWait(3000);
     ASSERT_NO_FATAL_FAILURE(mainAside());
     // A new run lays the icons out afresh (the places shown are not saved), every name again
     // above the Dock; from there on they stay.
