@@ -2,6 +2,7 @@
 #include "app/AppProcess.h"
 #include "app/takeover/SystemTakeover.h"
 #include "foundation/Preferences.h"
+#include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "support/HostDesktopScreen.h"
@@ -11,12 +12,14 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace brivel {
@@ -132,11 +135,27 @@ protected:
     void TearDown() override
     {
         test::HostDesktopServices::stop(m_program);
-        // Also one Brivel started again when it gave the desktop back.
+        // Also one started again when the desktop was given back, and one that dropped its name
+        // (xfdesktop 4.18). Each is asked to end, as a session ends it: killed outright, xfdesktop
+        // leaves its desktop window named on the root window, and the panels' tests that follow
+        // on this display then never see their panel hide.
         if (m_services) {
             const QDBusConnection bus = m_services->bus();
-            if (const uint pid = bus.interface()->servicePid(GetParam().busName).value())
-                ::kill(pid_t(pid), SIGKILL);
+            QList<pid_t> left = HostDesktopSession::processes(
+                QFileInfo(GetParam().program).fileName());
+            if (const uint pid = bus.interface()->servicePid(GetParam().busName).value();
+                pid != 0 && !left.contains(pid_t(pid)))
+                left.append(pid_t(pid));
+            for (const pid_t pid : left)
+                ::kill(pid, SIGTERM);
+            const auto ended = [&] {
+                return std::all_of(left.begin(), left.end(),
+                                   [](pid_t pid) { return ::kill(pid, 0) != 0; });
+            };
+            if (!QTest::qWaitFor(ended, 5000)) {
+                for (const pid_t pid : left)
+                    ::kill(pid, SIGKILL);
+            }
             (void)QTest::qWaitFor(
                 [&] { return !bus.interface()->isServiceRegistered(GetParam().busName).value(); },
                 5000);
