@@ -420,7 +420,9 @@ void SystemHostSettings::keepXfdesktopServing()
         return;
     // Without its name it can no longer be told anything, nor asked to quit: it is ended, and the
     // desktop is drawn by a new one, started as the session starts it.
-    qCWarning(lcPlatform, "xfdesktop stopped drawing the desktop's icons; starting it again");
+    qCWarning(lcPlatform,
+              "xfdesktop runs without its name on the session bus, so its icons are out of reach; "
+              "starting it again");
     for (const pid_t pid : broken)
         ::kill(pid, SIGTERM);
     QDeadlineTimer ended(kXfconfTimeoutMs);
@@ -431,7 +433,7 @@ void SystemHostSettings::keepXfdesktopServing()
             ::kill(pid, SIGKILL);
     }
     if (waitForStart(kXfdesktop, {}, kXfdesktopService, QDeadlineTimer(kXfconfTimeoutMs)))
-        qCInfo(lcPlatform, "Started xfdesktop again to draw the desktop's icons");
+        qCInfo(lcPlatform, "Started xfdesktop again; it holds its name on the session bus");
 }
 
 bool SystemHostSettings::holds(const HostSettingAddress &address, const QString &value)
