@@ -635,7 +635,8 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
 TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenTheyChange)
 {
     SceneFolderCoordinator scenes;
-    AppearanceSettings looks;
+    const QTemporaryDir home;
+    AppearanceSettings looks(home.filePath(QStringLiteral("appearance.json")));
     scenes.setAppearance(&looks);
     context.sceneFolders = &scenes;
     bool reducesMotion = false;
@@ -693,7 +694,8 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
 TEST_F(DesktopSceneTest, AThousandItemsArePlacedAsideAndANewLookLaysNothingOutAgain)
 {
     SceneFolderCoordinator scenes;
-    AppearanceSettings looks;
+    const QTemporaryDir home;
+    AppearanceSettings looks(home.filePath(QStringLiteral("appearance.json")));
     scenes.setAppearance(&looks);
     context.sceneFolders = &scenes;
     const QString world(64, u'd');
