@@ -46,11 +46,11 @@ namespace brivel {
 
 namespace {
 
-// How often a launch step looks whether the windows shown before it have drawn, and how long it
-// waits for them at most (a window manager may map a window late, or never) and for the Dock's
-// pictures.
+// How often a launch step looks whether the windows shown before it have drawn.
 constexpr std::chrono::milliseconds kFrameCheck{5};
-constexpr std::chrono::milliseconds kLongestFrameWait{150};
+// How long the start waits at most for the world's painting to be read before the desktop's
+// windows are made: made before, they would show the world bare for a moment, then its painting.
+constexpr std::chrono::milliseconds kLongestPaintingWait{700};
 
 } // namespace
 
@@ -75,10 +75,16 @@ void AppDelegate::launch()
         return;
     }
     // Nothing moves on Linux: the app runs where its package put it.
-    prepareDesktop();
+    nextTurn(
+        &AppDelegate::prepareDesktop,
+        [themes = QPointer(m_parts.environment.themeController)] {
+            return themes && themes->isPrefetchingArt();
+        },
+        kLongestPaintingWait);
 }
 
-void AppDelegate::nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing)
+void AppDelegate::nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing,
+                           std::chrono::milliseconds longest)
 {
     // The step waits for the windows shown so far to draw their first frames and for the X
     // server to have copied them (for a moment at most): in the same turn of the event loop as a
@@ -89,22 +95,24 @@ void AppDelegate::nextTurn(void (AppDelegate::*step)(), std::function<bool()> st
     QElapsedTimer since;
     since.start();
     auto copied = std::make_shared<std::optional<X11ServerFence>>();
-    connect(waiting, &QTimer::timeout, this, [this, waiting, step, since, copied, stillPreparing] {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        const bool drawing = std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
-            return window->isVisible() && window->windowHandle()
-                   && !window->windowHandle()->isExposed();
-        });
-        if (!drawing && !*copied)
-            copied->emplace();
-        const bool ready = !drawing && (*copied)->isPassed()
-                           && !(stillPreparing && stillPreparing());
-        if (!ready && since.elapsed() < kLongestFrameWait.count())
-            return;
-        waiting->deleteLater();
-        if (!m_isTornDown)
-            (this->*step)();
-    });
+    connect(waiting, &QTimer::timeout, this,
+            [this, waiting, step, since, copied, stillPreparing, longest] {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                const bool drawing = std::any_of(
+                    windows.begin(), windows.end(), [](const QWidget *window) {
+                        return window->isVisible() && window->windowHandle()
+                               && !window->windowHandle()->isExposed();
+                    });
+                if (!drawing && !*copied)
+                    copied->emplace();
+                const bool ready = !drawing && (*copied)->isPassed()
+                                   && !(stillPreparing && stillPreparing());
+                if (!ready && since.elapsed() < longest.count())
+                    return;
+                waiting->deleteLater();
+                if (!m_isTornDown)
+                    (this->*step)();
+            });
     waiting->start();
 }
 

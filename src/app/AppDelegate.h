@@ -9,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -80,6 +81,11 @@ Q_SIGNALS:
     void launched();
 
 private:
+    // How long a launch step waits at most for the windows shown before it to draw (a window
+    // manager may map a window late, or never) and for what is prepared for it, such as the
+    // Dock's pictures.
+    static constexpr std::chrono::milliseconds kLongestFrameWait{150};
+
     /// The launch's steps, each in its own turn of the event loop; none after a tear-down.
     void prepareDesktop();
     void launchDesktop();
@@ -87,7 +93,8 @@ private:
     void launchWindows();
     /// Runs `step` in a later turn, once the windows shown so far have drawn and `stillPreparing`
     /// (when given) answers false, or after a short wait at most.
-    void nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing = {});
+    void nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing = {},
+                  std::chrono::milliseconds longest = kLongestFrameWait);
     void finishLaunched();
     void showFirstWindow();
     void welcomeFinished();

@@ -57,6 +57,11 @@ public:
     /// The work's result; rethrows the work's exception. Awaiting an empty handle throws
     /// Error(Cancelled).
     QCoro::Task<T> result() const { return awaitResult(m_state); }
+    /// The value the work finished with; null while it runs, after an exception, or when empty.
+    const T *finishedValue() const requires(!std::is_void_v<T>)
+    {
+        return isFinished() && !m_state->error ? &*m_state->value : nullptr;
+    }
 
     /// True when the work finished (with a value or an exception) within `timeout`; false when
     /// the pause came first, the work going on regardless. `sleeper` must outlive the pause.

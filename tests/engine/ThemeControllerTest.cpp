@@ -405,6 +405,28 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     EXPECT_EQ(engine().appearance()->style().artwork->id(), key2);
 }
 
+// A start that waited for the reading ahead has the painting in the views' first frames: the
+// world's first show then changes nothing they draw.
+TEST_F(ThemeControllerTest, AtTheStartAPaintingAlreadyReadIsInTheStartingLook)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    saveCurrentWorld(w1);
+    const QString key1 = storePainting(w1);
+
+    engine().prefetchCurrentArt();
+    EXPECT_TRUE(engine().isPrefetchingArt());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().isPrefetchingArt(); }, 5000));
+    engine().startInCurrentLook();
+    const DesktopStyle starting = engine().appearance()->style();
+    ASSERT_NE(starting.artwork, nullptr);
+    EXPECT_EQ(starting.artwork->id(), key1);
+    EXPECT_EQ(starting.worldID, std::nullopt); // still the starting look, replaced at once
+
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    EXPECT_EQ(engine().appearance()->style().artwork, starting.artwork);
+    EXPECT_EQ(engine().appearance()->style().palette, starting.palette);
+}
+
 // The desktop and the Dock come up before the painting is read: they start in the world's style
 // as it shows with its painting (the painting's colours, its shelf), and its first show then
 // replaces that look at once.

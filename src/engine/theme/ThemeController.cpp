@@ -357,6 +357,11 @@ void ThemeController::startInCurrentLook()
     style.worldID = recipeID(recipe);
     style = applyWorldOptions(style, analysis.has_value());
     style = applyDesktopIcons(style);
+    // The painting, when already read, is in the first frames too: the first show then changes
+    // nothing on screen.
+    if (const std::shared_ptr<const ThemeArtwork> *artwork = m_prefetchedArt.finishedValue();
+        analysis && artwork && *artwork)
+        style.artwork = *artwork;
     // Without a world the desktop counts this as the starting look, which the first show
     // replaces at once instead of fading over it.
     style.worldID.reset();

@@ -221,6 +221,12 @@ public:
     /// screens, off the main thread, while the rest of the app starts: the next reading of the
     /// same painting (the start's `paintCurrentWorld`) takes it instead of reading it again.
     void prefetchCurrentArt();
+    /// True while that reading goes on: a start that waits for it shows the painting in its
+    /// first frames.
+    bool isPrefetchingArt() const
+    {
+        return m_prefetchedArt.isValid() && !m_prefetchedArt.isFinished();
+    }
     /// Before the desktop and the Dock are first shown: puts the current world's look as it
     /// will show with its painting (colours from the painting's stored analysis, fonts, shelf,
     /// icon choices), but without the painting, into the appearance, so the views' first frames
