@@ -107,11 +107,13 @@ class WindowThumbnails;
 class WishBarModel;
 class WishPillSettings;
 class WishSession;
+class WorldLibrary;
 class WorldsController;
 struct FontCatalog;
 struct LivingLightOverride;
 struct SceneFolderPaintOutcome;
 struct ThemeHistoryEntry;
+struct ThemeRecipe;
 struct WishBarLauncher;
 
 /// The composition functions that wire the app's long-lived objects together.
@@ -224,6 +226,8 @@ struct Core
     std::shared_ptr<OpenAIImageClient> images;
     AccountParts account;
     DesktopExtras extras;
+    /// My Worlds' library, where the engine keeps the worlds the user saves.
+    WorldLibrary *worldLibrary = nullptr;
 };
 
 /// The three objects that turn words into worlds and worlds into living wallpapers.
@@ -238,21 +242,25 @@ struct WishSessionParts
 /// OpenAI clients over the host's one network session, the wired world engine and the desktop
 /// extras, then wires the account into the engine. Sends nothing and reads no keyring item.
 Core makeCore(CompositionHost &host);
-/// The world engine with its art pipeline, painters and directors, hooked to its painters.
+/// The world engine with its art pipeline, painters and directors, hooked to its painters,
+/// keeping saved worlds in `worlds` and announcing new ones to the account.
 ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
                             WallpaperImageCache &wallpapers,
                             std::shared_ptr<AnthropicClient> client,
-                            std::shared_ptr<OpenAIImageClient> images, const AccountParts &account);
+                            std::shared_ptr<OpenAIImageClient> images, const AccountParts &account,
+                            WorldLibrary &worlds);
 
 /// The account parts: with the bundle's account configuration an account controller over the
 /// session's keyring item and an account route that sends every model request through the
 /// account's proxy; without one no controller and a route that refuses every request.
 AccountParts makeAccountParts(CompositionHost &host);
 /// Wires the account into the engine: the world importer, the owner-world registration at every
-/// ready session, the sign-in request, a first refresh and the announcement of each new world.
-/// Does nothing without a controller.
+/// ready session, the sign-in request and a first refresh. Does nothing without a controller.
 void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeController &themes,
                  AppIconStylePreference &iconStyle);
+/// The engine's hook before each new world is painted: the world is announced to the account
+/// (and the account refreshed after); none without an account controller and route.
+std::function<QCoro::Task<>(ThemeRecipe)> worldAnnouncement(const AccountParts &parts);
 /// The text the engine shows when announcing a new world to the account failed with `error`.
 QString worldAnnouncementFailureText(const AccountError &error);
 
@@ -266,8 +274,10 @@ bool isFreshInstall();
 
 /// My Worlds, the living worlds and the wish session over the core.
 WishSessionParts makeWishSession(CompositionHost &host, const Core &core);
-/// My Worlds over the worlds library at its default root; the engine records every shown world.
-WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes);
+/// My Worlds' library at its default root, with notices of what it could not read or keep.
+WorldLibrary *makeWorldLibrary(CompositionHost &host);
+/// My Worlds over `library` and the engine.
+WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes, WorldLibrary &library);
 /// The living-worlds controller with its maker, credits, settings and the host's power monitor;
 /// its manifests are read at once. `videoAvailable` answers whether clips can be made now;
 /// without an account service, the video model's only way in, none can be.
@@ -405,11 +415,11 @@ void refreshOnSettingsChange(ThemeController *themes);
 /// A change of the appearance overrides: the same refresh, then the light loop is updated.
 void appearanceChanged(ThemeController *themes, LivingLightSequencer *director);
 
-/// The appearance settings over "appearance.json" with their global provider, the weather
-/// choice, and the hooks: the engine (and its scene folders) read the settings, the light
-/// director asks them for the world's override, and every change re-presents the world. Owned by
-/// the host; never fails.
-AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &themes,
+/// Wires the engine's appearance settings (over "appearance.json") and weather choice: their
+/// global provider, the scene folders read the settings, the light director asks them for the
+/// world's override, and every change re-presents the world. Answers the settings; null (nothing
+/// wired) when the engine has none.
+AppearanceSettings *wireCustomization(CompositionHost &host, ThemeController &themes,
                                       LivingLightSequencer *director, const DesktopExtras &extras);
 /// Connects the Dock's settings to the appearance: their style changes re-present the world and
 /// the global provider answers the Dock's options (shelf material, edge, clean shelf), once per

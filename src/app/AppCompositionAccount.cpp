@@ -163,12 +163,16 @@ void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeControll
                      [controller] { controller->requestEmailFocus(); });
 
     controller->refresh();
+}
 
-    if (const std::shared_ptr<AccountAIRoute> route = parts.accountRoute) {
-        themes.setBeginNewWorld([route, weakController = QPointer(controller)](ThemeRecipe recipe) {
-            return announceWorld(route, weakController, std::move(recipe));
-        });
-    }
+ThemeController::BeginNewWorld worldAnnouncement(const AccountParts &parts)
+{
+    const std::shared_ptr<AccountAIRoute> route = parts.accountRoute;
+    if (!parts.controller || !route)
+        return {};
+    return [route, weakController = QPointer(parts.controller)](ThemeRecipe recipe) {
+        return announceWorld(route, weakController, std::move(recipe));
+    };
 }
 
 } // namespace brivel::AppComposition

@@ -17,6 +17,8 @@
 #include "art/references/StyleReferences.h"
 #include "userfiles/DesktopIconPreferences.h"
 #include "look/ShowcaseSettings.h"
+#include "look/AppearanceSettings.h"
+#include "look/WeatherEffectSettings.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFramePainter.h"
 #include "desktop/widgets/WidgetFrameStore.h"
@@ -46,6 +48,7 @@
 #include "symbols/AppSymbolPainter.h"
 #include "symbols/AppSymbolStore.h"
 #include "symbols/AppSymbolDirector.h"
+#include "worlds/WorldLibrary.h"
 
 #include <QPointer>
 
@@ -112,7 +115,8 @@ Core makeCore(CompositionHost &host)
     core.wallpapers = wallpapers;
     core.client = client;
     core.images = images;
-    core.themes = makeThemes(host, fonts, *wallpapers, client, images, account);
+    core.worldLibrary = makeWorldLibrary(host);
+    core.themes = makeThemes(host, fonts, *wallpapers, client, images, account, *core.worldLibrary);
     core.extras = makeDesktopExtras(host);
     wireAccount(host, account, *core.themes, *core.extras.iconStyle);
     core.account = std::move(account);
@@ -122,7 +126,8 @@ Core makeCore(CompositionHost &host)
 ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
                             WallpaperImageCache &wallpapers,
                             std::shared_ptr<AnthropicClient> client,
-                            std::shared_ptr<OpenAIImageClient> images, const AccountParts &account)
+                            std::shared_ptr<OpenAIImageClient> images, const AccountParts &account,
+                            WorldLibrary &worlds)
 {
     const CompositionHost::Services &services = host.services();
     AppNotifications *notifications = services.notifications;
@@ -171,6 +176,10 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
 
     auto *iconPreferences = new DesktopIconPreferences(services.defaults, &host);
     auto *showcase = new ShowcaseSettings(services.defaults, &host);
+    // Their global values and change hooks are wired once the rest of the app is made
+    // (wireCustomization).
+    auto *customization = new AppearanceSettings(AppearanceSettings::defaultFilePath(), {}, &host);
+    auto *weather = new WeatherEffectSettings(*services.defaults, &host);
 
     // Without an asker the engine paints nothing it would have to ask about (a new folder
     // picture, a repainted Dock object), and without a presenter its notices go unseen.
@@ -190,6 +199,10 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
                     .sceneFolders = scenes,
                     .iconPreferences = iconPreferences,
                     .showcase = showcase,
+                    .customization = customization,
+                    .weatherEffects = weather,
+                    .worldRecorder = &worlds,
+                    .beginNewWorld = worldAnnouncement(account),
                     .dockDirector = &dockDirector,
                     .prompter = &prompter,
                     .notices = &host.keep(std::make_shared<AlertNoticePresenter>()),

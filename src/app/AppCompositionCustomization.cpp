@@ -193,12 +193,13 @@ void appearanceChanged(ThemeController *themes, LivingLightSequencer *director)
         director->updateLoop();
 }
 
-AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &themes,
+AppearanceSettings *wireCustomization(CompositionHost &host, ThemeController &themes,
                                       LivingLightSequencer *director, const DesktopExtras &extras)
 {
-    auto *settings = new AppearanceSettings(AppearanceSettings::defaultFilePath(), {}, &host);
-    auto *weather = new WeatherEffectSettings(host.defaults(), &host);
-    themes.setWeatherEffects(weather);
+    AppearanceSettings *settings = themes.customization();
+    WeatherEffectSettings *weather = themes.weatherEffects();
+    if (!settings || !weather)
+        return settings;
 
     SceneFolderCoordinator *scenes = host.areas().sceneFolders;
     GlobalValueSources sources;
@@ -215,7 +216,6 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
     const QPointer<ThemeController> weakThemes = &themes;
     weather->setOnChange([weakThemes] { refreshOnSettingsChange(weakThemes); });
 
-    themes.setCustomization(settings);
     if (scenes)
         scenes->setAppearance(settings);
 

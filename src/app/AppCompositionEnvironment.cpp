@@ -115,7 +115,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     LivingLightCoordinator *livingLight = AppComposition::makeLivingLight(host, themes,
                                                                           *wishes.living);
     LivingLightSequencer *director = livingLight ? &livingLight->director() : nullptr;
-    AppComposition::makeCustomization(host, themes, director, core.extras);
+    AppComposition::wireCustomization(host, themes, director, core.extras);
     env.themeController = &themes;
     env.areas = &host.areas();
     env.worlds = wishes.worlds;

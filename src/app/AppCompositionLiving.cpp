@@ -153,7 +153,7 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
     host.keep(video);
 
     WishSessionParts parts;
-    parts.worlds = makeWorlds(host, *core.themes);
+    parts.worlds = makeWorlds(host, *core.themes, *core.worldLibrary);
     parts.living = makeLiving(
         host, *core.themes, *parts.worlds, *core.wallpapers, core.client, video,
         [account = QPointer(core.account.controller)] {
@@ -183,7 +183,7 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
     return parts;
 }
 
-WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes)
+WorldLibrary *makeWorldLibrary(CompositionHost &host)
 {
     AppNotifications *notifications = host.services().notifications;
     auto *library = new WorldLibrary(
@@ -191,11 +191,15 @@ WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes)
         ArtCache(ArtCache::defaultRoot(), notifications),
         AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications),
         &host.clock(), &host);
-    themes.setWorldRecorder(library);
     new WorldLibraryNotices(*library, host.keep(std::make_shared<AlertNoticePresenter>()), library);
+    return library;
+}
+
+WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes, WorldLibrary &library)
+{
     auto &thumbnails = host.keep(
         std::make_shared<ThumbnailRendererOnDemand>(*host.services().workspace));
-    return new WorldsController(library, &themes, &thumbnails, &host);
+    return new WorldsController(&library, &themes, &thumbnails, &host);
 }
 
 LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &themes,

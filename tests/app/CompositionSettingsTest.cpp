@@ -221,7 +221,7 @@ protected:
         m_core = AppComposition::makeCore(host());
         m_wish = AppComposition::makeWishSession(host(), m_core);
         m_lights = AppComposition::makeLivingLight(host(), *m_core.themes, *m_wish.living);
-        m_settings = AppComposition::makeCustomization(host(), *m_core.themes,
+        m_settings = AppComposition::wireCustomization(host(), *m_core.themes,
                                                        &m_lights->director(), m_core.extras);
     }
 

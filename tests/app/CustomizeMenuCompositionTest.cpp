@@ -67,7 +67,7 @@ class CustomizeMenuTest : public DesktopLayerCompositionTest
 protected:
     CustomizeMenuTest()
     {
-        m_settings = AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr,
+        m_settings = AppComposition::wireCustomization(*m_host, *m_core.themes, nullptr,
                                                        m_core.extras);
         themes().setLibraryUI(&m_library);
     }
@@ -144,7 +144,7 @@ TEST_F(CustomizeMenuTest, BackgroundRowsFollowWhatTheEngineHas)
     DesktopStyle plain = themes().appearance()->style();
     plain.sceneFolders.reset();
     themes().appearance()->setStyle(plain);
-    themes().setCustomization(nullptr);
+    delete m_settings;
     EXPECT_EQ(customizeRows(*backgroundMenu(layer)),
               (QStringList{"Open Applications", "Open Downloads", "Hide File Previews"}));
 
@@ -354,7 +354,7 @@ TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePainti
     EXPECT_EQ(m_library.paintingVersions, QList<DesktopItem>{projects});
 
     // Without appearance settings neither row.
-    themes().setCustomization(nullptr);
+    delete m_settings;
     EXPECT_EQ(rowsAfterGetInfo(projects.url), (QStringList{"Copy", "---"}));
     themes().setCustomizePanel(nullptr);
 }

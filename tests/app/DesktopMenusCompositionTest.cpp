@@ -275,7 +275,7 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
     m_core.extras.pill->setMode(WishPillMode::OnHover);
     m_core.themes->iconPreferences()->chooseSize(DesktopIconSize::Large);
     // The customization's rows: appearance settings, the Library and the world's folder paintings.
-    AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
+    AppComposition::wireCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
     IdleLibrary library;
     m_core.themes->setLibraryUI(&library);
     DesktopStyle style = m_core.themes->appearance()->style();
@@ -348,7 +348,7 @@ TEST_F(DesktopMenusCompositionTest, WithTheEngineAndLivingGoneTheMenuKeepsWhatNe
     m_living = living.get();
     showPaintableWorld();
     lightPair(true);
-    AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
+    AppComposition::wireCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
     AppComposition::DesktopLayer layer = makeLayer();
     ASSERT_TRUE(test::menuEntry(*backgroundMenu(layer), "Lights"));
 

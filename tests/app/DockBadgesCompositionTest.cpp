@@ -54,6 +54,7 @@ protected:
 
 TEST_F(DockBadgesTest, WithoutCustomizationEveryBadgeShowsAndHops)
 {
+    delete m_core.themes->customization();
     ASSERT_FALSE(m_core.themes->customization());
     DockBadgeBoard *board = badges();
     EXPECT_EQ(board->parent(), &host());
@@ -64,7 +65,7 @@ TEST_F(DockBadgesTest, WithoutCustomizationEveryBadgeShowsAndHops)
 
 TEST_F(DockBadgesTest, TheShownWorldsOptionsDecideWhichBadgesShowAndHop)
 {
-    AppearanceSettings *settings = AppComposition::makeCustomization(host(), *m_core.themes,
+    AppearanceSettings *settings = AppComposition::wireCustomization(host(), *m_core.themes,
                                                                      nullptr, m_core.extras);
     test::await(m_core.themes->reapplyCurrentLook());
     ASSERT_TRUE(m_core.themes->shownRecipeID());

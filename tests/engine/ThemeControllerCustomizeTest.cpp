@@ -55,7 +55,7 @@ protected:
         m_with.notices = &m_notices;
         m_with.sceneFolders = &m_scenes;
         m_with.appSymbols = &m_symbols;
-        engine().setCustomization(&m_customization);
+        m_with.customization = &*m_customization;
         engine().setCustomizePanel(&m_panel);
         const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")),
                                    dockAppEntry(customizeMailKey)};
@@ -78,7 +78,7 @@ protected:
 
     QString itemPainting(const QString &world, const QString &item) const
     {
-        return m_customization.overrides().items.value(world).value(item).value(
+        return m_customization->overrides().items.value(world).value(item).value(
             AppearanceOption::Painting);
     }
 
@@ -86,7 +86,7 @@ protected:
     test::FakePrompter m_prompter;
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
-    AppearanceSettings m_customization;
+    std::optional<AppearanceSettings> m_customization{std::in_place}; // reset: none
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -199,7 +199,7 @@ TEST_F(ThemeCustomizeTest, ANewFolderPictureChangesNothingUnlessAskedAndPainted)
 
         EXPECT_EQ(m_prompter.requests.size(), c.asked ? 1 : 0);
         EXPECT_EQ(m_scenes.more.size(), c.painting ? 1 : 0);
-        EXPECT_TRUE(m_customization.overrides().items.isEmpty());
+        EXPECT_TRUE(m_customization->overrides().items.isEmpty());
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(ThemeCustomizeTest, AnItemsTargetFollowsItsKind)
         const CustomizeViewInputs &view = m_panel.views.first();
         EXPECT_EQ(view.target, (CustomizeTarget{c.target, world, QStringLiteral("66306:77"),
                                                 QStringLiteral("Notes"), c.preview}));
-        EXPECT_EQ(view.customization, &m_customization);
+        EXPECT_EQ(view.customization, &*m_customization);
         EXPECT_TRUE(view.paintNew && !view.repaintObject && !view.animated);
     }
 
@@ -404,7 +404,7 @@ TEST_F(ThemeCustomizeTest, AWorldsPanelCarriesItsWeatherAndAnimationSwitch)
     EXPECT_TRUE(!view.paintNew && !view.repaintObject);
 
     // Without the settings nothing opens.
-    engine().setCustomization(nullptr);
+    m_customization.reset();
     engine().customizeWorld(recipe);
     engine().customizeDockObject(customizeMailKey, QStringLiteral("Mail"));
     engine().customizeItem(QStringLiteral("name:Notes"), QStringLiteral("Notes"), std::nullopt);

@@ -180,10 +180,10 @@ protected:
     ThemeController &engine()
     {
         if (!m_engine) {
+            m_with.worldRecorder = &m_recorder;
             m_engine = makeThemeEngine(
                 m_historyPath, m_wallpapers, [this]() { return m_screens; }, m_clock, m_sleeper,
                 m_producer, m_with);
-            m_engine->setWorldRecorder(&m_recorder);
         }
         return *m_engine;
     }

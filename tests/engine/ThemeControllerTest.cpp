@@ -601,7 +601,7 @@ TEST_F(ThemeControllerTest, AnUnknownWeatherValueGivesNoAmbientEffect)
             return QStringLiteral("lava");
         return std::nullopt;
     });
-    engine().setCustomization(&customization);
+    m_with.customization = &customization;
     DesktopStyle style = DesktopStyle::standard();
     style.worldID = QStringLiteral("a").repeated(64);
     style.suggestedAmbient = ThemeAmbient{

@@ -58,7 +58,7 @@ class FirstWishViewTest : public test::WorldEngineTest
 protected:
     FirstWishViewTest()
     {
-        engine().setWorldRecorder(&m_library);
+        m_keptWorlds.into = &m_library;
         m_featured.setEntries(FeaturedWorlds::makeEntries(
             {test::starterWorld(
                  QStringLiteral("fjord"), QStringLiteral("Misty Fjord"),

@@ -187,7 +187,7 @@ TEST_F(SettingsViewTest, EveryGroupsControlsStandOnItsFramedPanel)
     ShowcaseSettings showcase(&m_defaults);
     m_with.showcase = &showcase;
     WeatherEffectSettings weather(m_defaults);
-    themes().setWeatherEffects(&weather);
+    m_with.weatherEffects = &weather;
     auto in = inputs();
     in.themes = &themes();
     SettingsView view(in);

@@ -55,7 +55,7 @@ class FeaturedWorldsTest : public test::WorldEngineTest
 protected:
     FeaturedWorldsTest()
     {
-        engine().setWorldRecorder(&m_library);
+        m_keptWorlds.into = &m_library;
         m_server.setHandler([this](const test::FakeHttpServer::Request &request) {
             const auto it = m_files.constFind(request.path);
             if (it == m_files.cend())

@@ -45,7 +45,7 @@ class FeaturedWorldsViewTest : public test::WorldEngineTest
 protected:
     FeaturedWorldsViewTest()
     {
-        engine().setWorldRecorder(&m_library);
+        m_keptWorlds.into = &m_library;
         const QMap<QString, QString> clip{
             {QStringLiteral("world.json"), QStringLiteral("https://example.org/w.json")},
             {QStringLiteral("living/source.mp4"), QStringLiteral("https://example.org/c.mp4")}};

@@ -72,6 +72,11 @@ QStringList cardMenuTitles(const QMenu &menu)
 class WorldCardTest : public test::WorldsGridTest
 {
 protected:
+    explicit WorldCardTest(ThemeController::OptionalParts with = {})
+        : WorldsGridTest(std::move(with))
+    {
+    }
+
     WorldCardSeams seams()
     {
         WorldCardSeams seams;
@@ -103,8 +108,33 @@ protected:
     }
 
     QList<FolderPicturesCall> m_folderCalls;
-    AppearanceSettings m_customization;
-    SceneFolderCoordinator m_scenes;
+};
+
+/// The engine's customisation settings and folder painter, made before the engine; reset: gone.
+struct WorldCardPainters
+{
+    std::optional<AppearanceSettings> customization{std::in_place};
+    std::optional<SceneFolderCoordinator> scenes{std::in_place};
+
+    ThemeController::OptionalParts engineParts()
+    {
+        ThemeController::OptionalParts with;
+        with.sceneFolders = &*scenes;
+        with.customization = &*customization;
+        return with;
+    }
+};
+
+/// Cards over an engine that can customise worlds and paint their folder pictures.
+class WorldCardPaintersTest
+    : protected WorldCardPainters
+    , public WorldCardTest
+{
+protected:
+    WorldCardPaintersTest()
+        : WorldCardTest(engineParts())
+    {
+    }
 };
 
 TEST(WorldCardNameTest, ARefinementsNumberStaysWholeWhenTheNameIsCut)
@@ -126,7 +156,7 @@ TEST(WorldCardNameTest, ARefinementsNumberStaysWholeWhenTheNameIsCut)
               QStringLiteral("Harbor 2"));
 }
 
-TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
+TEST_F(WorldCardPaintersTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
 {
     const World harbor = paintedWorld(QStringLiteral("Harbor"));
     World favourite = paintedWorld(QStringLiteral("Fjord"), 1);
@@ -139,23 +169,21 @@ TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
                             QStringLiteral("Favorite")};
     const QStringList end{QStringLiteral("---"), QStringLiteral("Delete\u2026")};
 
-    // Nothing attached: no customisation, no folder pictures, no living worlds.
-    WorldCard bare(harbor, &m_worlds, &grid, seams());
-    EXPECT_EQ(menuFor(bare), start + end);
-    WorldCard liked(favourite, &m_worlds, &grid, seams());
-    EXPECT_EQ(menuFor(liked)[2], QStringLiteral("Unfavorite"));
-
     // The engine can customise and paint folder pictures; the seam must be there too.
-    engine().setCustomization(&m_customization);
-    engine().setSceneFolders(&m_scenes);
+    WorldCard bare(harbor, &m_worlds, &grid, seams());
     ASSERT_TRUE(engine().canPaintFolderPictures(harbor.recipe));
     const QStringList both{QStringLiteral("Customize This World\u2026"),
                            QStringLiteral("Paint Folder Pictures\u2026")};
     EXPECT_EQ(menuFor(bare), start + both + end);
     WorldCard unseamed(harbor, &m_worlds, &grid, {});
     EXPECT_EQ(menuFor(unseamed), start + both.mid(0, 1) + end);
-    engine().setCustomization(nullptr);
-    engine().setSceneFolders(nullptr);
+
+    // Nothing attached: no customisation, no folder pictures, no living worlds.
+    customization.reset();
+    scenes.reset();
+    EXPECT_EQ(menuFor(bare), start + end);
+    WorldCard liked(favourite, &m_worlds, &grid, seams());
+    EXPECT_EQ(menuFor(liked)[2], QStringLiteral("Unfavorite"));
 
     // Living worlds: "Animated" with a manifest, "Bring to Life…" when clips can be made, else
     // nothing, not even the divider; a colours-only world never.
@@ -264,7 +292,7 @@ TEST_F(WorldCardTest, TheCornerControlFollowsTheLivingStateAndBringsToLifeIntoTh
     EXPECT_EQ(unseamed.livingControl(), WorldCard::LivingControl::None);
 }
 
-TEST_F(WorldCardTest, ClickingAppliesAndPaintFolderPicturesHandsOverTheRecipe)
+TEST_F(WorldCardPaintersTest, ClickingAppliesAndPaintFolderPicturesHandsOverTheRecipe)
 {
     const World harbor = paintedWorld(QStringLiteral("Harbor"));
     WorldsGridView grid(&m_worlds);
@@ -275,10 +303,8 @@ TEST_F(WorldCardTest, ClickingAppliesAndPaintFolderPicturesHandsOverTheRecipe)
     ASSERT_TRUE(QTest::qWaitFor(
         [this, &harbor] { return m_worlds.onScreenRecipeID() == harbor.recipeID; }));
 
-    engine().setSceneFolders(&m_scenes);
     QMenu menu;
     card.fillMenu(menu);
-    engine().setSceneFolders(nullptr);
     test::menuEntry(menu, QStringLiteral("Paint Folder Pictures\u2026"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_folderCalls.isEmpty(); }));
     EXPECT_EQ(m_folderCalls[0].recipe, harbor.recipe);

@@ -7,6 +7,7 @@
 #include "engine/theme/ThemeController.h"
 
 #include "engine/ThemeEngineTestSupport.h"
+#include "look/WorldRecording.h"
 #include "wallpaper/WallpaperImageCache.h"
 
 #include "support/FakeClock.h"
@@ -21,13 +22,28 @@
 
 namespace brivel::test {
 
+/// My Worlds as the engine sees it: each world it keeps goes to `into` once a test sets one.
+class KeptWorlds final : public WorldRecording
+{
+public:
+    void record(const ThemeRecipe &recipe, const std::optional<QString> &wish,
+                const std::optional<QString> &artID) override
+    {
+        if (into)
+            into->record(recipe, wish, artID);
+    }
+    WorldRecording *into = nullptr;
+};
+
 class WorldEngineTest : public TestHomeTest
 {
 protected:
-    WorldEngineTest()
+    explicit WorldEngineTest(ThemeController::OptionalParts with = {})
         : m_wallpapers(std::make_shared<ThemeTestRenderer>())
         , m_producer(&m_clock)
+        , m_with(std::move(with))
     {
+        m_with.worldRecorder = &m_keptWorlds;
     }
     ~WorldEngineTest() override
     {
@@ -55,6 +71,7 @@ protected:
     FakeSleeper m_sleeper{&m_clock};
     WallpaperImageCache m_wallpapers;
     ThemeFakeProducer m_producer;
+    KeptWorlds m_keptWorlds;
     ThemeController::OptionalParts m_with; // set before the engine is first asked for
     std::unique_ptr<ThemeController> m_engine;
 };

@@ -72,7 +72,7 @@ protected:
                 test::encodedImage(test::firstFolderSheet(64), "JPEG"));
         putFile(QStringLiteral("folders-1.png"), test::encodedImage(test::firstFolderSheet()));
         putFile(QStringLiteral("folders-2.png"), test::encodedImage(test::secondFolderSheet()));
-        engine().setWorldRecorder(&m_recorder);
+        m_keptWorlds.into = &m_recorder;
     }
 
     /// Serves `bytes` under "/art/<name>" and lists the link in the world's art map.

@@ -43,7 +43,7 @@ public:
 class WorldsControllerTest : public test::WorldEngineTest
 {
 protected:
-    WorldsControllerTest() { engine().setWorldRecorder(&m_library); }
+    WorldsControllerTest() { m_keptWorlds.into = &m_library; }
     ~WorldsControllerTest() override
     {
         // No render loop may outlive the test.

@@ -29,7 +29,11 @@ public:
 class WorldsGridTest : public WorldEngineTest
 {
 protected:
-    WorldsGridTest() { engine().setWorldRecorder(&m_library); }
+    explicit WorldsGridTest(ThemeController::OptionalParts with = {})
+        : WorldEngineTest(std::move(with))
+    {
+        m_keptWorlds.into = &m_library;
+    }
     ~WorldsGridTest() override
     {
         m_producer.release.fire();

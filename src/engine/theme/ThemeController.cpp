@@ -119,6 +119,10 @@ ThemeController::ThemeController(Parts parts, QObject *parent)
     , m_widgetFrames(parts.optional.widgetFrames)
     , m_iconPreferences(parts.optional.iconPreferences)
     , m_showcase(parts.optional.showcase)
+    , m_customization(parts.optional.customization)
+    , m_weatherEffects(parts.optional.weatherEffects)
+    , m_worldRecorder(parts.optional.worldRecorder)
+    , m_beginNewWorld(std::move(parts.optional.beginNewWorld))
     , m_dockDirector(parts.optional.dockDirector)
     , m_prompter(parts.optional.prompter)
     , m_notices(parts.optional.notices)
@@ -183,14 +187,6 @@ void ThemeController::setSceneFolders(WorldFolderPainting *folders)
     if (folders)
         connect(folders, &WorldFolderPainting::picturesChanged, this,
                 &ThemeController::sceneFoldersChanged);
-}
-void ThemeController::setCustomization(AppearanceSettings *customization)
-{
-    m_customization = customization;
-}
-void ThemeController::setWeatherEffects(WeatherEffectSettings *settings)
-{
-    m_weatherEffects = settings;
 }
 DesktopIconPreferences *ThemeController::iconPreferences() const
 {

@@ -90,6 +90,9 @@ public:
     /// How long a reveal waits for the Dock objects and folder pictures after the wallpaper.
     static constexpr std::chrono::seconds revealGraceLimit{25};
 
+    /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
+    using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
+
     /// The parts the engine may be without. Without a painter that part of a world is not
     /// painted, without the asker nothing that costs is painted; the windows that show the
     /// engine's settings run it with none (and the engine's tests without each in turn).
@@ -100,6 +103,14 @@ public:
         WorldFolderPainting *sceneFolders = nullptr;
         DesktopIconPreferences *iconPreferences = nullptr;
         ShowcaseSettings *showcase = nullptr;
+        /// The appearance options of worlds and their items; without them nothing can be
+        /// customised and every world shows its built-in options.
+        AppearanceSettings *customization = nullptr;
+        WeatherEffectSettings *weatherEffects = nullptr;
+        /// My Worlds, where a world is kept when the user saves it; without it none is kept.
+        WorldRecording *worldRecorder = nullptr;
+        /// The account's announcement of a new world; none without an account to tell.
+        BeginNewWorld beginNewWorld;
         /// The designer of Docks for worlds without one of their own; without one, such worlds
         /// keep the derived dock.
         DockDirecting *dockDirector = nullptr;
@@ -163,21 +174,14 @@ public:
     void setAppSymbols(WorldSymbolPainting *symbols);
     void setSceneFolders(WorldFolderPainting *folders);
 
-    // Collaborators made after the engine, over it, assigned by the composition root.
-    void setCustomization(AppearanceSettings *customization);
-    /// The customisation settings; null until attached (nothing can be customised).
+    /// The customisation settings; null without them (nothing can be customised) or once gone.
     AppearanceSettings *customization() const override;
-    void setWeatherEffects(WeatherEffectSettings *settings);
-    // The settings objects the settings window shows; each null until set or once gone.
+    // The settings objects the settings window shows; each null without it or once gone.
     DesktopIconPreferences *iconPreferences() const override;
     ShowcaseSettings *showcase() const override;
     WeatherEffectSettings *weatherEffects() const override;
-    void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
-    /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
-    using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
-    void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
     const BeginNewWorld &beginNewWorld() const { return m_beginNewWorld; }
 
     // Staging and the reveal in parts.
@@ -401,9 +405,9 @@ private:
     QPointer<ShowcaseSettings> m_showcase;
     QPointer<AppearanceSettings> m_customization;
     QPointer<WeatherEffectSettings> m_weatherEffects;
-    WorldRecording *m_worldRecorder = nullptr;
+    WorldRecording *const m_worldRecorder;
     std::function<QStringList()> m_dockAppPaths;
-    BeginNewWorld m_beginNewWorld;
+    const BeginNewWorld m_beginNewWorld;
 
     std::optional<QString> m_stagedRecipeID;
     std::optional<QString> m_shownRecipeID;
