@@ -558,7 +558,6 @@ TEST_F(DesktopMenusCompositionTest, RepaintIconIsOfferedForDesktopEntriesWhileAp
     RecordingSymbols symbols(AppSymbolStore(QDir::homePath() + QStringLiteral("/symbols"),
                                             std::make_shared<SerialWrites>()),
                              *m_clock, *m_sleeper);
-    m_core.themes->setAppSymbols(&symbols);
     m_host->areas().appSymbols = &symbols;
     const AppComposition::DesktopLayer layer = makeLayer();
     const auto lookAs = [this](DockAppIconStyle look) {

@@ -93,10 +93,11 @@ protected:
         return world;
     }
 
+    /// Gives the engine and the importer the test's stores; before the engine is first asked for.
     void attachStores()
     {
-        engine().setSceneFolders(&m_folders);
-        engine().setAppSymbols(&m_symbols);
+        m_with.sceneFolders = &m_folders;
+        m_with.appSymbols = &m_symbols;
         m_storesAttached = true;
     }
 

@@ -116,7 +116,9 @@ ThemeController::ThemeController(Parts parts, QObject *parent)
     , m_clock(parts.clock)
     , m_sleeper(parts.sleeper)
     , m_artProducer(parts.artProducer)
+    , m_appSymbols(parts.optional.appSymbols)
     , m_widgetFrames(parts.optional.widgetFrames)
+    , m_sceneFolders(parts.optional.sceneFolders)
     , m_iconPreferences(parts.optional.iconPreferences)
     , m_showcase(parts.optional.showcase)
     , m_customization(parts.optional.customization)
@@ -130,11 +132,15 @@ ThemeController::ThemeController(Parts parts, QObject *parent)
 {
     m_history = m_store.load(ThemeRecipe::defaultRecipe(), m_clock.now());
     m_appearance = new DesktopAppearance(m_mapper.map(sanitized(m_history.currentRecipe())), this);
-    setAppSymbols(parts.optional.appSymbols);
+    if (m_appSymbols)
+        connect(m_appSymbols, &WorldSymbolPainting::symbolsChanged, this,
+                &ThemeController::appSymbolsChanged);
     if (m_widgetFrames)
         connect(m_widgetFrames, &WorldFramePainting::frameChanged, this,
                 &ThemeController::widgetFrameChanged);
-    setSceneFolders(parts.optional.sceneFolders);
+    if (m_sceneFolders)
+        connect(m_sceneFolders, &WorldFolderPainting::picturesChanged, this,
+                &ThemeController::sceneFoldersChanged);
     if (m_iconPreferences)
         connect(m_iconPreferences, &DesktopIconPreferences::chosen, this,
                 &ThemeController::iconPreferencesChanged);
@@ -170,24 +176,6 @@ void ThemeController::setPendingPortrait(std::optional<PersonPortrait> portrait)
     m_pendingPortrait = std::move(portrait);
 }
 
-void ThemeController::setAppSymbols(WorldSymbolPainting *symbols)
-{
-    if (m_appSymbols)
-        disconnect(m_appSymbols, nullptr, this, nullptr);
-    m_appSymbols = symbols;
-    if (symbols)
-        connect(symbols, &WorldSymbolPainting::symbolsChanged, this,
-                &ThemeController::appSymbolsChanged);
-}
-void ThemeController::setSceneFolders(WorldFolderPainting *folders)
-{
-    if (m_sceneFolders)
-        disconnect(m_sceneFolders, nullptr, this, nullptr);
-    m_sceneFolders = folders;
-    if (folders)
-        connect(folders, &WorldFolderPainting::picturesChanged, this,
-                &ThemeController::sceneFoldersChanged);
-}
 DesktopIconPreferences *ThemeController::iconPreferences() const
 {
     return m_iconPreferences;

@@ -168,11 +168,6 @@ public:
     void setPendingPortrait(std::optional<PersonPortrait> portrait) override;
 
     ArtProducing &artProducer() const { return m_artProducer; }
-    /// Puts another painter of the Dock's objects or of the folders' pictures in place of the one
-    /// the engine was made with (none: that part of a world is not painted); their change
-    /// signals follow.
-    void setAppSymbols(WorldSymbolPainting *symbols);
-    void setSceneFolders(WorldFolderPainting *folders);
 
     /// The customisation settings; null without them (nothing can be customised) or once gone.
     AppearanceSettings *customization() const override;
