@@ -5,6 +5,7 @@
 #include "style/DockAppIconStyle.h"
 #include "folders/FileManagerFolderIcons.h"
 #include "look/AppearanceOption.h"
+#include "look/customize/CustomizeViewInputs.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "look/PaintedApp.h"
 
@@ -276,6 +277,11 @@ bool isFreshInstall();
 WishSessionParts makeWishSession(CompositionHost &host, const Core &core);
 /// My Worlds' library at its default root, with notices of what it could not read or keep.
 WorldLibrary *makeWorldLibrary(CompositionHost &host);
+/// The Animated/Still switch of a world saved in `library`, given the recipe identifier the engine
+/// knows it by, from the living worlds of `areas` (none until they are made, or once gone).
+/// `areas` must outlive it.
+std::function<std::optional<CustomizeViewInputs::Binding>(const QString &recipeID)>
+worldAnimation(const WorldAreas &areas, WorldLibrary &library);
 /// My Worlds over `library` and the engine.
 WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes, WorldLibrary &library);
 /// The living-worlds controller with its maker, credits, settings and the host's power monitor;
@@ -619,9 +625,10 @@ QString applicationsFolder();
 /// open folders through the host's workspace.
 QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController *themes);
 /// An item menu's Customize entries for the Desktop item at `url`: "Customize…", and "Versions…"
-/// while the desktop shows one of the shown world's scene paintings on it. None without the
-/// engine, the store, the appearance settings or an item at exactly `url`.
-QList<QAction *> customizeItemItems(ThemeController *themes, const SceneFolderCoordinator *scenes,
+/// (shown in the Library of `areas`) while the desktop shows one of the shown world's scene
+/// paintings on it. None without the engine, the store, the appearance settings or an item at
+/// exactly `url`. `areas` must outlive the entries.
+QList<QAction *> customizeItemItems(ThemeController *themes, const WorldAreas &areas,
                                     const DesktopItemStore *store, const QUrl &url);
 /// "Weather Effects: Off" or "…: On", its submenu holding one entry per weather choice for the
 /// current style's suggestion, the world's current choice marked; each stores its value for the
@@ -722,12 +729,14 @@ std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model,
 /// so showcase sizes follow the displays. Both hold `themes` and `sizes` weakly.
 void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource &screens);
 /// Connects a Dock model (made again each time the Dock comes up) to the engine: the model gets
-/// `badges` and the engine's Dock lights, the engine's Dock app paths are the model's pinned
-/// apps' (empty once the model is gone), the Dock's appearance options are wired
-/// (wireDockCustomization), and Customize…, Versions… and library drops on tiles reach the
-/// engine and its library while they exist (a drop is refused otherwise).
-void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldAreas &areas,
+/// `badges` and the engine's Dock lights, becomes the Dock of `areas` (whose pinned apps are the
+/// engine's Dock app paths), the Dock's appearance options are wired (wireDockCustomization),
+/// and Customize…, Versions… and library drops on tiles reach the engine and the library of
+/// `areas` while both exist (a drop is refused otherwise). `areas` must outlive the model.
+void wireDockToThemes(DockModel &model, ThemeController &themes, WorldAreas &areas,
                       DockBadgeBoard *badges);
+/// The desktop-entry paths of the apps pinned in `dock`, in Dock order; none without a Dock.
+QStringList pinnedAppPaths(const DockModel *dock);
 
 /// The Dock's badge board, owned by the host: whether an item's badge shows ("dockBadges") and
 /// whether badged apps hop ("badgeHop") follow the shown world's appearance options (true

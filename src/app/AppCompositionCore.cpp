@@ -203,6 +203,10 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
                     .weatherEffects = weather,
                     .worldRecorder = &worlds,
                     .beginNewWorld = worldAnnouncement(account),
+                    // The Dock and the living worlds are made after the engine; it reads them
+                    // where the composition puts them.
+                    .dockAppPaths = [&areas = host.areas()] { return pinnedAppPaths(areas.dock); },
+                    .worldAnimation = worldAnimation(host.areas(), worlds),
                     .dockDirector = &dockDirector,
                     .prompter = &prompter,
                     .notices = &host.keep(std::make_shared<AlertNoticePresenter>()),

@@ -68,15 +68,17 @@ QString worldWeatherChoice(const ThemeController &themes, const QString &world)
         .value;
 }
 
-// The versions of one kind of the current world's pieces, titled with the world's name.
+// The versions of one kind of the current world's pieces in the Library of `areas`, titled with
+// the world's name.
 std::function<void()> showVersionsAction(const QPointer<ThemeController> &themes,
-                                         LibraryItemKind kind, const QString &titleStart)
+                                         const WorldAreas &areas, LibraryItemKind kind,
+                                         const QString &titleStart)
 {
-    return [themes, kind, titleStart] {
-        if (!themes || !themes->libraryUI() || !themes->history().isConsistent())
+    return [themes, &areas, kind, titleStart] {
+        if (!themes || !areas.library || !themes->history().isConsistent())
             return;
         const QString name = themes->history().currentRecipe().name;
-        themes->libraryUI()->showVersions(kind, titleStart + name + QStringLiteral("”"));
+        areas.library->showVersions(kind, titleStart + name + QStringLiteral("”"));
     };
 }
 
@@ -98,9 +100,10 @@ void installCustomization(CompositionHost &host, DesktopItemActions &actions,
     themes.setCustomizePanel(&panel);
 
     const QPointer<ThemeController> weakThemes = &themes;
-    actions.onLibraryDrop = [weakThemes](const LibraryDrop &drop,
-                                         const std::optional<DesktopItem> &item) {
-        LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr;
+    // The Library puts its pieces into the engine's world: without the engine, nothing.
+    actions.onLibraryDrop = [weakThemes, &areas = host.areas()](
+                                const LibraryDrop &drop, const std::optional<DesktopItem> &item) {
+        LibraryPresenting *library = weakThemes ? areas.library.data() : nullptr;
         return library && library->useDroppedOnDesktop(drop, item);
     };
 
@@ -115,7 +118,7 @@ void installCustomization(CompositionHost &host, DesktopItemActions &actions,
     chainSlot(actions.extraItemMenuItems,
               ItemMenuItems([weakThemes, &areas = host.areas(),
                              weakStore = QPointer(&store)](const QUrl &url) {
-                  return customizeItemItems(weakThemes, areas.sceneFolders, weakStore, url);
+                  return customizeItemItems(weakThemes, areas, weakStore, url);
               }));
     chainSlot(actions.extraBackgroundItems, BackgroundItems([&host, weakThemes](QPointF) {
                   return customizeBackgroundItems(host, weakThemes);
@@ -156,17 +159,20 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
             scenes->settings()->hidesFilePreviews()));
     }
 
-    if (themes->libraryUI()) {
-        items.append(customizeMenuItem(QStringLiteral("Library…"), [weakThemes] {
-            if (weakThemes && weakThemes->libraryUI())
-                weakThemes->libraryUI()->show();
+    const WorldAreas &areas = host.areas();
+    if (areas.library) {
+        items.append(customizeMenuItem(QStringLiteral("Library…"), [weakThemes, &areas] {
+            if (weakThemes && areas.library)
+                areas.library->show();
         }));
-        items.append(customizeMenuItem(QStringLiteral("Wallpaper Versions…"),
-                                       showVersionsAction(weakThemes, LibraryItemKind::Wallpaper,
-                                                          QStringLiteral("Wallpapers of “"))));
-        items.append(customizeMenuItem(QStringLiteral("Frame Versions…"),
-                                       showVersionsAction(weakThemes, LibraryItemKind::FrameSwatch,
-                                                          QStringLiteral("Frames of “"))));
+        items.append(
+            customizeMenuItem(QStringLiteral("Wallpaper Versions…"),
+                              showVersionsAction(weakThemes, areas, LibraryItemKind::Wallpaper,
+                                                 QStringLiteral("Wallpapers of “"))));
+        items.append(
+            customizeMenuItem(QStringLiteral("Frame Versions…"),
+                              showVersionsAction(weakThemes, areas, LibraryItemKind::FrameSwatch,
+                                                 QStringLiteral("Frames of “"))));
     }
 
     const bool hasScenes = themes->appearance() && themes->appearance()->style().sceneFolders;
@@ -183,7 +189,7 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
     return items;
 }
 
-QList<QAction *> customizeItemItems(ThemeController *themes, const SceneFolderCoordinator *scenes,
+QList<QAction *> customizeItemItems(ThemeController *themes, const WorldAreas &areas,
                                     const DesktopItemStore *store, const QUrl &url)
 {
     if (!themes || !store || !themes->customization())
@@ -203,10 +209,11 @@ QList<QAction *> customizeItemItems(ThemeController *themes, const SceneFolderCo
                                       item.appearanceKind());
     }));
     const std::optional<QString> &shown = themes->shownRecipeID();
+    const SceneFolderCoordinator *scenes = areas.sceneFolders;
     if (scenes && shown && scenes->sceneFor(item, *shown)) {
-        items.append(customizeMenuItem(QStringLiteral("Versions…"), [weakThemes, item] {
-            if (weakThemes && weakThemes->libraryUI())
-                weakThemes->libraryUI()->showPaintingVersions(item);
+        items.append(customizeMenuItem(QStringLiteral("Versions…"), [weakThemes, &areas, item] {
+            if (weakThemes && areas.library)
+                areas.library->showPaintingVersions(item);
         }));
     }
     return items;

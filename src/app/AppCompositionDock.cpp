@@ -24,6 +24,7 @@
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "living/LivingPowerMonitor.h"
+#include "library/LibraryPresenting.h"
 #include "living/LivingWorldsController.h"
 #include "platform/files/LocalPath.h"
 #include "platform/systemdock/SystemDockMinimizedReading.h"
@@ -175,23 +176,25 @@ void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource
                      &ThemeController::displaysChanged);
 }
 
-void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldAreas &areas,
+QStringList pinnedAppPaths(const DockModel *dock)
+{
+    QStringList paths;
+    if (!dock)
+        return paths;
+    for (const DockPin &pin : dock->pins().apps) {
+        if (!pin.path.isEmpty())
+            paths.append(pin.path);
+    }
+    return paths;
+}
+
+void wireDockToThemes(DockModel &model, ThemeController &themes, WorldAreas &areas,
                       DockBadgeBoard *badges)
 {
     model.setBadges(badges);
     if (DockLightCoordinator *lights = areas.dockLights)
         model.setLights(lights);
-
-    themes.setDockAppPaths([weakModel = QPointer(&model)] {
-        QStringList paths;
-        if (!weakModel)
-            return paths;
-        for (const DockPin &pin : weakModel->pins().apps) {
-            if (!pin.path.isEmpty())
-                paths.append(pin.path);
-        }
-        return paths;
-    });
+    areas.dock = &model;
 
     wireDockCustomization(model, themes, areas.appSymbols);
 
@@ -219,13 +222,14 @@ void wireDockToThemes(DockModel &model, ThemeController &themes, const WorldArea
         if (weakThemes)
             weakThemes->customizeDockObject(key, title);
     };
-    callbacks.onVersions = [weakThemes](const QString &key, const QString &title) {
-        if (LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr)
+    // The Library puts its pieces into the engine's world: without the engine, nothing.
+    callbacks.onVersions = [weakThemes, &areas](const QString &key, const QString &title) {
+        if (LibraryPresenting *library = weakThemes ? areas.library.data() : nullptr)
             library->showItemVersions(key, title);
     };
-    callbacks.onLibraryDrop = [weakThemes](const LibraryDrop &drop, const QString &key,
-                                           const QString &title) {
-        LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr;
+    callbacks.onLibraryDrop = [weakThemes, &areas](const LibraryDrop &drop, const QString &key,
+                                                   const QString &title) {
+        LibraryPresenting *library = weakThemes ? areas.library.data() : nullptr;
         return library && library->useDroppedOnDock(drop, key, title);
     };
 }

@@ -68,7 +68,7 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
                                   windows.versions ? windows.versions() : nullptr, &host);
     library->setFeatured(featured);
 
-    themes.setLibraryUI(library);
+    host.areas().library = library;
 
     library->setAppSymbols(symbols);
     if (symbols)

@@ -112,37 +112,6 @@ private:
     QTimer m_idle;
 };
 
-// The Animated/Still switch of a saved world, given the recipe identifier the engine knows it by.
-ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living,
-                                               WorldLibrary *library)
-{
-    return [living = QPointer(living), library = QPointer(library)](
-               const QString &recipeID) -> std::optional<CustomizeViewInputs::Binding> {
-        if (!living || !library)
-            return std::nullopt;
-        const std::optional<World> world = library->worldForRecipeID(recipeID);
-        if (!world || !living->manifestForWorld(*world))
-            return std::nullopt;
-        CustomizeViewInputs::Binding binding;
-        binding.get = [living, world = *world] {
-            if (!living)
-                return false;
-            const std::optional<LivingManifest> manifest = living->manifestForWorld(world);
-            return manifest && manifest->isEnabled;
-        };
-        binding.set = [living, world = *world](bool isLiving) {
-            if (living)
-                living->setLiving(world, isLiving);
-        };
-        binding.observe = [living](QObject *context, std::function<void()> changed) {
-            if (living)
-                QObject::connect(living, &LivingWorldsController::manifestsChanged, context,
-                                 std::move(changed));
-        };
-        return binding;
-    };
-}
-
 } // namespace
 
 WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
@@ -178,9 +147,39 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
     QObject::connect(core.themes, &ThemeController::historyChanged, parts.wishes,
                      &WishSession::noteHistoryChanged);
 
-    core.themes->setWorldAnimation(worldAnimation(parts.living, parts.worlds->library()));
+    host.areas().living = parts.living;
     wireFeaturedWorlds(host, *parts.worlds, core.account.controller);
     return parts;
+}
+
+ThemeController::WorldAnimation worldAnimation(const WorldAreas &areas, WorldLibrary &library)
+{
+    return [&areas, library = QPointer(&library)](
+               const QString &recipeID) -> std::optional<CustomizeViewInputs::Binding> {
+        const QPointer<LivingWorldsController> living = areas.living;
+        if (!living || !library)
+            return std::nullopt;
+        const std::optional<World> world = library->worldForRecipeID(recipeID);
+        if (!world || !living->manifestForWorld(*world))
+            return std::nullopt;
+        CustomizeViewInputs::Binding binding;
+        binding.get = [living, world = *world] {
+            if (!living)
+                return false;
+            const std::optional<LivingManifest> manifest = living->manifestForWorld(world);
+            return manifest && manifest->isEnabled;
+        };
+        binding.set = [living, world = *world](bool isLiving) {
+            if (living)
+                living->setLiving(world, isLiving);
+        };
+        binding.observe = [living](QObject *context, std::function<void()> changed) {
+            if (living)
+                QObject::connect(living, &LivingWorldsController::manifestsChanged, context,
+                                 std::move(changed));
+        };
+        return binding;
+    };
 }
 
 WorldLibrary *makeWorldLibrary(CompositionHost &host)

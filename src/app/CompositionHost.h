@@ -22,8 +22,11 @@ class AppSymbolCoordinator;
 class Clock;
 class DockBadgeArtist;
 class DockLightCoordinator;
+class DockModel;
 class FileManagerFolderIcons;
+class LibraryPresenting;
 class LivingLightCoordinator;
+class LivingWorldsController;
 class LivingPowerMonitor;
 class LivingSignals;
 class SecretBackend;
@@ -35,8 +38,9 @@ class SceneFolderCoordinator;
 class Workspace;
 
 /// The objects beside the world engine that paint and show a world's parts, as the composition
-/// made them, for it to hand to the menus, windows and tests that reach them. Each is null until
-/// it is made, and once it is gone.
+/// made them, for it to hand to the menus, windows and tests that reach them, and for the
+/// engine's own parts to read those made after it. Each is null until it is made, and once it
+/// is gone.
 struct WorldAreas
 {
     QPointer<AppSymbolCoordinator> appSymbols;
@@ -45,6 +49,11 @@ struct WorldAreas
     QPointer<LivingLightCoordinator> livingLight;
     QPointer<FileManagerFolderIcons> fileManagerIcons;
     QPointer<DockBadgeArtist> badgeArtist;
+    /// The Dock's model while the Dock is up (each time it comes up, a new one).
+    QPointer<DockModel> dock;
+    QPointer<LivingWorldsController> living;
+    /// The art library's coordinator, which the menus and drop handlers reach.
+    QPointer<LibraryPresenting> library;
 };
 
 /// What every composition function builds with, and the owner of everything they build: the

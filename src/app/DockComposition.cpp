@@ -123,6 +123,7 @@ struct DockComposition::Parts
     }
 
     Shared shared;
+    WorldAreas noAreas; // the areas of a Dock that was given none
     SystemWorkspace workspace;
     AppIconResolver ownAppIcons;
     AppIconResolver &appIcons = shared.appIcons ? *shared.appIcons : ownAppIcons;
@@ -227,8 +228,7 @@ DockComposition::DockComposition(const Shared &shared)
                 if (weakThemes)
                     weakThemes->setDockAppIconStyle(style);
             };
-            const WorldAreas noAreas;
-            const WorldAreas &areas = parts->shared.areas ? *parts->shared.areas : noAreas;
+            WorldAreas &areas = parts->shared.areas ? *parts->shared.areas : parts->noAreas;
             callbacks.onRepaintIcon = [symbols = areas.appSymbols, parts](const QString &path) {
                 AppComposition::repaintAppSymbol(symbols, parts->appIcons.paintedApp(path),
                                                  AppSymbolCoordinator::RepaintSource::DockMenu);

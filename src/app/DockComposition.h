@@ -43,9 +43,9 @@ public:
         DesktopAppearance &appearance;
         /// The world engine the Dock follows; null: the Dock draws `appearance` and nothing more.
         ThemeController *themes = nullptr;
-        /// The engine's area objects the Dock shows (its lights, its painted objects); null:
-        /// none.
-        const WorldAreas *areas = nullptr;
+        /// The engine's area objects the Dock shows (its lights, its painted objects), where
+        /// each model made becomes the Dock; null: none.
+        WorldAreas *areas = nullptr;
         /// The badge board every model shows; null: no badges.
         DockBadgeBoard *badges = nullptr;
         /// Asked before the system is (minimized windows, thumbnails); null: the Dock's own alert.

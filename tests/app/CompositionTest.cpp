@@ -6,6 +6,7 @@
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "CompositionFixture.h"
+#include "dock/DockModelRig.h"
 
 #include "account/AccountController.h"
 #include "account/AccountSession.h"
@@ -684,10 +685,8 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
 {
     const AppComposition::Core core = AppComposition::makeCore(host());
     LibraryUI *library = AppComposition::makeLibrary(host(), *core.themes, nullptr, nullptr);
-    EXPECT_EQ(core.themes->libraryUI(), library);
-
-    core.themes->setDockAppPaths([] { return QStringList(); });
-    EXPECT_TRUE(library->listDockApps().isEmpty());
+    EXPECT_EQ(host().areas().library, library);
+    EXPECT_TRUE(library->listDockApps().isEmpty()) << "no Dock";
 
     const QString entry = m_home.dataHome()
                           + QStringLiteral("/applications/org.example.Notes.desktop");
@@ -696,7 +695,11 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=true\n");
     file.close();
-    core.themes->setDockAppPaths([entry] { return QStringList{entry}; });
+    test::DockModelRig rig(QDir::homePath() + QStringLiteral("/rig"));
+    DockPinList pins;
+    pins.apps = {test::dockRigAppPin(entry)};
+    const std::unique_ptr<DockModel> dock = rig.makeModel(pins);
+    host().areas().dock = dock.get();
     const QList<LibraryActions::DockApp> apps = library->listDockApps();
     ASSERT_EQ(apps.size(), 1);
     EXPECT_EQ(apps.first().name, QStringLiteral("Notes"));

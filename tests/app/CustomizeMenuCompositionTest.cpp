@@ -69,7 +69,7 @@ protected:
     {
         m_settings = AppComposition::wireCustomization(*m_host, *m_core.themes, nullptr,
                                                        m_core.extras);
-        themes().setLibraryUI(&m_library);
+        m_host->areas().library = &m_library;
     }
 
     ThemeController &themes() const { return *m_core.themes; }
@@ -134,7 +134,7 @@ TEST_F(CustomizeMenuTest, BackgroundRowsFollowWhatTheEngineHas)
 
     // Classic folders: no more pictures to paint. No Library: none of its rows.
     m_host->areas().sceneFolders->settings()->setStyle(DesktopFolderStyle::Classic);
-    themes().setLibraryUI(nullptr);
+    m_host->areas().library = nullptr;
     EXPECT_EQ(customizeRows(*backgroundMenu(layer)),
               (QStringList{"Open Applications", "Open Downloads", "Customize This World…",
                            "Weather Effects: Off", "Hide File Previews"}));
@@ -370,7 +370,7 @@ TEST_F(CustomizeMenuTest, ALibraryDropGoesToTheLibraryOrIsRefused)
     ASSERT_EQ(m_library.drops.size(), 2);
     EXPECT_EQ(m_library.drops[0].first, drop);
 
-    themes().setLibraryUI(nullptr);
+    m_host->areas().library = nullptr;
     EXPECT_FALSE(layer.actions->onLibraryDrop(drop, std::nullopt)) << "no Library UI";
 }
 

@@ -277,7 +277,7 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
     // The customization's rows: appearance settings, the Library and the world's folder paintings.
     AppComposition::wireCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
     IdleLibrary library;
-    m_core.themes->setLibraryUI(&library);
+    m_host->areas().library = &library;
     DesktopStyle style = m_core.themes->appearance()->style();
     style.sceneFolders = std::make_shared<SceneVignetteSet>(
         SceneVignetteSet{worldID(), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});

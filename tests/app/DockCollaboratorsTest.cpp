@@ -259,7 +259,7 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     callbacks.onCustomize(u"mail"_s, u"Mail"_s); // no customization: nothing opens
 
     test::RecordingLibrary library;
-    themes().setLibraryUI(&library);
+    host().areas().library = &library;
     EXPECT_TRUE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s));
     callbacks.onVersions(u"notes"_s, u"Notes"_s);
     EXPECT_EQ(library.dockDrops, QStringList{u"piece|mail"_s});

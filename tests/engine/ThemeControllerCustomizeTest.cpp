@@ -56,10 +56,14 @@ protected:
         m_with.sceneFolders = &m_scenes;
         m_with.appSymbols = &m_symbols;
         m_with.customization = &*m_customization;
-        engine().setCustomizePanel(&m_panel);
         const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")),
                                    dockAppEntry(customizeMailKey)};
-        engine().setDockAppPaths([dockApps]() { return dockApps; });
+        m_with.dockAppPaths = [dockApps]() { return dockApps; };
+        // The living worlds' switch a test gives.
+        m_with.worldAnimation = [this](const QString &world) {
+            return m_animation ? m_animation(world) : std::nullopt;
+        };
+        engine().setCustomizePanel(&m_panel);
     }
 
     /// Makes a painted world current and gives it a stored record of `subjects` pictures.
@@ -87,6 +91,7 @@ protected:
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
     std::optional<AppearanceSettings> m_customization{std::in_place}; // reset: none
+    ThemeController::WorldAnimation m_animation;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -383,12 +388,11 @@ TEST_F(ThemeCustomizeTest, AWorldsPanelCarriesItsWeatherAndAnimationSwitch)
     const QString id = ThemeController::recipeID(recipe);
     bool animated = true;
     QStringList askedFor;
-    engine().setWorldAnimation(
-        [&](const QString &world) -> std::optional<CustomizeViewInputs::Binding> {
-            askedFor.append(world);
-            return CustomizeViewInputs::Binding{
-                [&animated]() { return animated; }, [&animated](bool on) { animated = on; }, {}};
-        });
+    m_animation = [&](const QString &world) -> std::optional<CustomizeViewInputs::Binding> {
+        askedFor.append(world);
+        return CustomizeViewInputs::Binding{
+            [&animated]() { return animated; }, [&animated](bool on) { animated = on; }, {}};
+    };
 
     engine().customizeWorld(recipe);
 

@@ -199,6 +199,7 @@ protected:
             ThemeController::OptionalParts with;
             with.appSymbols = &m_symbols;
             with.sceneFolders = &m_scenes;
+            with.dockAppPaths = [this] { return m_dockApps; };
             m_engine = makeThemeEngine(
                 m_home.root() + QStringLiteral("/themes/history.json"), m_wallpapers,
                 []() { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock, m_sleeper, m_producer,
@@ -273,6 +274,7 @@ protected:
     LibraryFakeSymbols m_symbols;
     AppearanceSettings m_settings;
     LibraryFakeScenes m_scenes;
+    QStringList m_dockApps; // the desktop entries of the Dock's apps
     std::unique_ptr<ThemeController> m_engine;
     std::unique_ptr<LibraryPlacement> m_placement;
 };

@@ -368,8 +368,7 @@ TEST_F(ThemeControllerLibraryTest, WallpaperUndoAfterALaterWishLeavesThatWish)
 TEST_F(ThemeControllerLibraryTest, OnlyPiecesOfTheWorldOnScreenCanBeRepainted)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    const QStringList dockApps{themeDockAppEntry(m_home, QStringLiteral("org.gnome.Evolution"))};
-    engine().setDockAppPaths([dockApps]() { return dockApps; });
+    m_dockApps = {themeDockAppEntry(m_home, QStringLiteral("org.gnome.Evolution"))};
     struct Case
     {
         LibraryItemKind kind;

@@ -218,7 +218,7 @@ TEST_F(ThemeControllerTest, AnEndlessObjectsPartRevealsAtTheGraceLimit)
     m_with.appSymbols = &m_symbols;
     const QStringList dockApps{dockAppEntry(QStringLiteral("org.gnome.Nautilus")),
                                dockAppEntry(QStringLiteral("firefox"))};
-    engine().setDockAppPaths([dockApps]() { return dockApps; });
+    m_with.dockAppPaths = [dockApps]() { return dockApps; };
     ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     ThemeDock dock = derivedDock(w1);
     dock.appIcons = DockAppIcons{DockAppIconStyle::Painted, DockTintEffect::Gold, 0.5};

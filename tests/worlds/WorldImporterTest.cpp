@@ -334,11 +334,11 @@ protected:
     WorldImporterDockObjectsTest()
     {
         attachStores();
-        engine().setDockAppPaths([this] {
+        m_with.dockAppPaths = [this] {
             return QStringList{themeDockAppEntry(m_home, QStringLiteral("org.mozilla.firefox")),
                                themeDockAppEntry(m_home, QStringLiteral("com.apple.mail")),
                                themeDockAppEntry(m_home, QStringLiteral("com.apple.Music"))};
-        });
+        };
     }
 
     /// Three sheets of one object each: a browser, a mail and a music object.

@@ -124,8 +124,10 @@ ThemeController::ThemeController(Parts parts, QObject *parent)
     , m_customization(parts.optional.customization)
     , m_weatherEffects(parts.optional.weatherEffects)
     , m_worldRecorder(parts.optional.worldRecorder)
+    , m_dockAppPaths(std::move(parts.optional.dockAppPaths))
     , m_beginNewWorld(std::move(parts.optional.beginNewWorld))
     , m_dockDirector(parts.optional.dockDirector)
+    , m_worldAnimation(std::move(parts.optional.worldAnimation))
     , m_prompter(parts.optional.prompter)
     , m_notices(parts.optional.notices)
     , m_modelAccess(std::move(parts.optional.modelAccess))
@@ -432,7 +434,7 @@ QCoro::Task<double> ThemeController::paintObjectsPart(QPointer<ThemeController> 
 
     // The Dock's apps and the minimized windows' tile.
     QList<PaintedApp> apps;
-    const QStringList paths = self->m_dockAppPaths ? self->m_dockAppPaths() : QStringList();
+    const QStringList paths = self->dockAppPaths();
     for (const QString &path : paths)
         apps.append(PaintedApp::fromBundlePath(path));
     apps.append(PaintedApp{themeMinimizedKey, themeMinimizedFunction, AppSymbolCategory::Files});

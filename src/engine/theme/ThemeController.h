@@ -11,7 +11,6 @@
 #include "look/SceneFolderWorld.h"
 #include "look/SceneFolderWorldReading.h"
 #include "foundation/TaskHandle.h"
-#include "library/LibraryPresenting.h"
 #include "recipe/ThemeRecipe.h"
 #include "look/ThemeStyleMapper.h"
 #include "look/AppearanceOption.h"
@@ -92,6 +91,9 @@ public:
 
     /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
     using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
+    /// The world's Animated/Still switch for a world identifier, when it has one.
+    using WorldAnimation =
+        std::function<std::optional<CustomizeViewInputs::Binding>(const QString &worldID)>;
 
     /// The parts the engine may be without. Without a painter that part of a world is not
     /// painted, without the asker nothing that costs is painted; the windows that show the
@@ -111,6 +113,10 @@ public:
         WorldRecording *worldRecorder = nullptr;
         /// The account's announcement of a new world; none without an account to tell.
         BeginNewWorld beginNewWorld;
+        /// Desktop-entry paths of the apps shown in the Dock, in Dock order; none: no Dock.
+        std::function<QStringList()> dockAppPaths;
+        /// The living worlds' switch of a world; none: no world can be animated.
+        WorldAnimation worldAnimation;
         /// The designer of Docks for worlds without one of their own; without one, such worlds
         /// keep the derived dock.
         DockDirecting *dockDirector = nullptr;
@@ -175,8 +181,6 @@ public:
     DesktopIconPreferences *iconPreferences() const override;
     ShowcaseSettings *showcase() const override;
     WeatherEffectSettings *weatherEffects() const override;
-    /// Desktop-entry paths of the apps shown in the Dock.
-    void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
     const BeginNewWorld &beginNewWorld() const { return m_beginNewWorld; }
 
     // Staging and the reveal in parts.
@@ -284,13 +288,8 @@ public:
     QCoro::Task<> designDockIfNeeded();
 
     // Customising parts of a world.
-    /// The world's Animated/Still switch for a world identifier, when it has one.
-    using WorldAnimation =
-        std::function<std::optional<CustomizeViewInputs::Binding>(const QString &worldID)>;
-    /// The Customize panel and the world animation switch; the panel must outlive the engine.
-    /// Without a panel nothing is customised.
+    /// The Customize panel; it must outlive the engine. Without a panel nothing is customised.
     void setCustomizePanel(CustomizePresenting *panel) { m_customizePanel = panel; }
-    void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
     const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
     /// Tells the user, once, that the stored history could not be read and was kept aside, when
     /// it was; `notices` must reach the user wherever they look (the start shows no window).
@@ -318,13 +317,9 @@ public:
     /// Shows the current world's look again with the art on screen, as an explicit apply.
     QCoro::Task<> reapplyCurrentWorld() override;
 
-    /// The art library's coordinator, held weakly: the desktop's and the Dock's menus and drop
-    /// handlers reach it here and do nothing while there is none.
-    void setLibraryUI(LibraryPresenting *libraryUI) { m_libraryUI = libraryUI; }
-    LibraryPresenting *libraryUI() const { return m_libraryUI; }
     /// The font families this machine can draw, as the engine sanitises recipes with them.
     const FontCatalog &fonts() const override { return m_fonts; }
-    /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
+    /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty without a Dock.
     QStringList dockAppPaths() const override
     {
         return m_dockAppPaths ? m_dockAppPaths() : QStringList();
@@ -401,7 +396,7 @@ private:
     QPointer<AppearanceSettings> m_customization;
     QPointer<WeatherEffectSettings> m_weatherEffects;
     WorldRecording *const m_worldRecorder;
-    std::function<QStringList()> m_dockAppPaths;
+    const std::function<QStringList()> m_dockAppPaths;
     const BeginNewWorld m_beginNewWorld;
 
     std::optional<QString> m_stagedRecipeID;
@@ -429,14 +424,11 @@ private:
 
     // Customising parts of a world.
     CustomizePresenting *m_customizePanel = nullptr;
-    WorldAnimation m_worldAnimation;
+    const WorldAnimation m_worldAnimation;
     ConfirmationPrompting *const m_prompter;
     NoticePresenting *const m_notices;
     const std::shared_ptr<const ModelAccess> m_modelAccess;
     bool m_toldHistorySetAside = false;
-
-    // The Library's coordinator, which the menus and drop handlers reach here.
-    QPointer<LibraryPresenting> m_libraryUI;
 };
 
 } // namespace brivel

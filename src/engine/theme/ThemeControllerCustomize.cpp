@@ -122,7 +122,7 @@ void ThemeController::repaintObject(const QString &appKey, const QString &name,
         QStringLiteral("Repaint"), QStringLiteral("Not Now")};
     if (!m_prompter || !m_prompter->confirm(question, false).confirmed)
         return;
-    const QStringList paths = m_dockAppPaths ? m_dockAppPaths() : QStringList();
+    const QStringList paths = dockAppPaths();
     for (const QString &path : paths) {
         const PaintedApp app = PaintedApp::fromBundlePath(path);
         if (app.key != appKey)
