@@ -606,12 +606,12 @@ void setFolderIconsActive(FileManagerFolderIcons *icons, bool visible);
 GlobalHotKey *makeGlobalHotKey(CompositionHost &host, DesktopShortcuts &desktopShortcuts,
                                const HotKeyAction &action, std::function<void()> onPress,
                                std::unique_ptr<KeyGrabbing> grabber = nullptr);
-/// Puts the world-editing commands on the desktop: the engine gets a Customize panel (offering
-/// the file-manager folder icons' settings when the host has made them), library
-/// pieces dropped on the desktop go to the engine's Library UI (refused without one), the app
-/// icons read an item's own style from the appearance overrides, the background menu gets the
-/// Dock lights' switch, and both menus the Customize entries, after their earlier contributors.
-/// Everything is held weakly.
+/// Puts the world-editing commands on the desktop: the engine's requests open a Customize panel
+/// (offering the file-manager folder icons' settings when the host has made them), library
+/// pieces dropped on the desktop go to the host's Library (refused without one or without the
+/// engine), the app icons read an item's own style from the appearance overrides, the background
+/// menu gets the Dock lights' switch, and both menus the Customize entries, after their earlier
+/// contributors. Everything is held weakly.
 void installCustomization(CompositionHost &host, DesktopItemActions &actions,
                           DesktopItemStore &store, ThemeController &themes,
                           AppIconResolver &appIcons);

@@ -97,7 +97,8 @@ void installCustomization(CompositionHost &host, DesktopItemActions &actions,
     auto &panel = host.keep(std::make_shared<CustomizePanel>());
     if (const FileManagerFolderIcons *icons = host.areas().fileManagerIcons)
         panel.setFileManagerSettings(icons->settings());
-    themes.setCustomizePanel(&panel);
+    QObject::connect(&themes, &ThemeController::customizeRequested, &host,
+                     [&panel](const CustomizeViewInputs &view) { panel.show(view); });
 
     const QPointer<ThemeController> weakThemes = &themes;
     // The Library puts its pieces into the engine's world: without the engine, nothing.

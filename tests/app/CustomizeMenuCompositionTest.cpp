@@ -12,7 +12,6 @@
 #include "library/LibraryPresenting.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
 #include "look/AppearanceSettings.h"
-#include "look/customize/CustomizePresenting.h"
 
 #include "look/history/ThemeHistory.h"
 
@@ -36,11 +35,19 @@
 namespace brivel {
 namespace {
 
-class RecordingCustomizePanel final : public CustomizePresenting
+/// Records what `themes` asks the Customize panel to show, while it lives.
+class RecordingCustomizePanel final
 {
 public:
-    void show(const CustomizeViewInputs &view) override { targets.append(view.target); }
+    explicit RecordingCustomizePanel(ThemeController &themes)
+    {
+        QObject::connect(&themes, &ThemeController::customizeRequested, &m_listening,
+                         [this](const CustomizeViewInputs &view) { targets.append(view.target); });
+    }
     QList<CustomizeTarget> targets;
+
+private:
+    QObject m_listening;
 };
 
 /// The titles of the entries from "Open Applications" on: the Customize rows of a background menu.
@@ -180,14 +187,12 @@ TEST_F(CustomizeMenuTest, BackgroundRowsOpenTheFoldersAndTheLibraryOfTheCurrentW
                   {LibraryItemKind::FrameSwatch,
                    QStringLiteral("Frames of “") + name + QStringLiteral("”")}}));
 
-    RecordingCustomizePanel panel;
-    themes().setCustomizePanel(&panel);
+    RecordingCustomizePanel panel(themes());
     test::menuEntry(*menu, QStringLiteral("Customize This World…"))->trigger();
     ASSERT_EQ(panel.targets.size(), 1);
     EXPECT_EQ(panel.targets[0].kind, CustomizeTarget::Kind::World);
     EXPECT_EQ(panel.targets[0].world,
               ThemeController::recipeID(themes().history().currentRecipe()));
-    themes().setCustomizePanel(nullptr);
 }
 
 TEST_F(CustomizeMenuTest, WeatherRowsShowAndStoreTheWorldsChoice)
@@ -342,8 +347,7 @@ TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePainti
     EXPECT_EQ(rowsAfterGetInfo(mail.url), (QStringList{"Customize…", "Copy"}));
     EXPECT_FALSE(scenes.sceneFor(projects, QString(64, u'f'))) << "another world's";
 
-    RecordingCustomizePanel panel;
-    themes().setCustomizePanel(&panel);
+    RecordingCustomizePanel panel(themes());
     std::unique_ptr<QMenu> menu = layer.actions->itemMenu(projects.url);
     test::menuEntry(*menu, QStringLiteral("Customize…"))->trigger();
     test::menuEntry(*menu, QStringLiteral("Versions…"))->trigger();
@@ -356,7 +360,6 @@ TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePainti
     // Without appearance settings neither row.
     delete m_settings;
     EXPECT_EQ(rowsAfterGetInfo(projects.url), (QStringList{"Copy", "---"}));
-    themes().setCustomizePanel(nullptr);
 }
 
 TEST_F(CustomizeMenuTest, ALibraryDropGoesToTheLibraryOrIsRefused)

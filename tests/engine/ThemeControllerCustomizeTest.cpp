@@ -63,7 +63,8 @@ protected:
         m_with.worldAnimation = [this](const QString &world) {
             return m_animation ? m_animation(world) : std::nullopt;
         };
-        engine().setCustomizePanel(&m_panel);
+        QObject::connect(&engine(), &ThemeController::customizeRequested, &engine(),
+                         [this](const CustomizeViewInputs &view) { m_panel.show(view); });
     }
 
     /// Makes a painted world current and gives it a stored record of `subjects` pictures.

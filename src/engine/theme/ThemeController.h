@@ -40,7 +40,6 @@ class ArtCache;
 class ArtProducing;
 class Clock;
 class ConfirmationPrompting;
-class CustomizePresenting;
 class DesktopAppearance;
 class DesktopIconPreferences;
 class DockDirecting;
@@ -288,8 +287,6 @@ public:
     QCoro::Task<> designDockIfNeeded();
 
     // Customising parts of a world.
-    /// The Customize panel; it must outlive the engine. Without a panel nothing is customised.
-    void setCustomizePanel(CustomizePresenting *panel) { m_customizePanel = panel; }
     const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
     /// Tells the user, once, that the stored history could not be read and was kept aside, when
     /// it was; `notices` must reach the user wherever they look (the start shows no window).
@@ -297,9 +294,9 @@ public:
 
     /// The world on screen: the shown world, else the current entry's recipe identifier.
     QString currentWorldID() const override;
-    /// Opens the Customize panel for a desktop item (`itemKey` its scene-folder item key, no
-    /// `kind` for applications, aliases and links), a whole world, or a painted Dock object.
-    /// Each does nothing without the customization settings or the panel.
+    /// Asks for the Customize panel (customizeRequested) for a desktop item (`itemKey` its
+    /// scene-folder item key, no `kind` for applications, aliases and links), a whole world, or a
+    /// painted Dock object. Each does nothing without the customization settings.
     void customizeItem(const QString &itemKey, const QString &displayName,
                        std::optional<DesktopAppearanceKind> kind);
     void customizeWorld(const ThemeRecipe &recipe) override;
@@ -332,6 +329,8 @@ Q_SIGNALS:
     void newWorldShown();
     /// Art with the user's portrait was painted, under the art identifier `artID`.
     void portraitPainted(const QString &artID);
+    /// The user asked to customise `view.target`: the Customize panel is to show `view`.
+    void customizeRequested(const CustomizeViewInputs &view);
 
 private:
     /// Nothing shown yet while the current world's painting is being read or shown, or while
@@ -423,7 +422,6 @@ private:
     QHash<QString, TaskHandle<void>> m_dockDesigns; // by recipe identifier; never emptied
 
     // Customising parts of a world.
-    CustomizePresenting *m_customizePanel = nullptr;
     const WorldAnimation m_worldAnimation;
     ConfirmationPrompting *const m_prompter;
     NoticePresenting *const m_notices;

@@ -8,7 +8,6 @@
 #include "foundation/NoticePresenting.h"
 #include "art/pipeline/PaintingProgressShowing.h"
 #include "look/AppearanceSettings.h"
-#include "look/customize/CustomizePresenting.h"
 #include "look/WorldFolderPainting.h"
 #include "look/WorldSymbolPainting.h"
 
@@ -54,7 +53,7 @@ QString ThemeController::currentWorldID() const
 void ThemeController::customizeItem(const QString &itemKey, const QString &displayName,
                                     std::optional<DesktopAppearanceKind> kind)
 {
-    if (!m_customization || !m_customizePanel)
+    if (!m_customization)
         return;
     CustomizeViewInputs view;
     view.target.kind = kind == DesktopAppearanceKind::Folder ? CustomizeTarget::Kind::Folder
@@ -73,7 +72,7 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
         if (self)
             self->paintNewFolderPicture(itemKey);
     };
-    m_customizePanel->show(view);
+    Q_EMIT customizeRequested(view);
 }
 
 AppearanceSettings *ThemeController::customization() const
@@ -83,7 +82,7 @@ AppearanceSettings *ThemeController::customization() const
 
 void ThemeController::customizeWorld(const ThemeRecipe &recipe)
 {
-    if (!m_customization || !m_customizePanel)
+    if (!m_customization)
         return;
     CustomizeViewInputs view;
     view.target.kind = CustomizeTarget::Kind::World;
@@ -93,12 +92,12 @@ void ThemeController::customizeWorld(const ThemeRecipe &recipe)
     view.suggestedWeather = sanitized(recipe).ambient.effect;
     if (m_worldAnimation)
         view.animated = m_worldAnimation(view.target.world);
-    m_customizePanel->show(view);
+    Q_EMIT customizeRequested(view);
 }
 
 void ThemeController::customizeDockObject(const QString &appKey, const QString &name)
 {
-    if (!m_customization || !m_customizePanel)
+    if (!m_customization)
         return;
     CustomizeViewInputs view;
     view.target.kind = CustomizeTarget::Kind::DockObject;
@@ -110,7 +109,7 @@ void ThemeController::customizeDockObject(const QString &appKey, const QString &
         if (self)
             self->repaintObject(appKey, name, QStringLiteral("Customize › Repaint This Object"));
     };
-    m_customizePanel->show(view);
+    Q_EMIT customizeRequested(view);
 }
 
 void ThemeController::repaintObject(const QString &appKey, const QString &name,
