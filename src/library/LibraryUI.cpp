@@ -7,7 +7,7 @@
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryPlacement.h"
 #include "library/LibraryReplacer.h"
-#include "symbols/AppSymbolCoordinator.h"
+#include "look/WorldSymbolPainting.h"
 #include "worlds/FeaturedWorlds.h"
 
 #include <algorithm>
@@ -211,7 +211,7 @@ void LibraryUI::repaint(const LibraryItem &item)
         m_placement->repaintLibraryItem(item);
 }
 
-void LibraryUI::setAppSymbols(AppSymbolCoordinator *symbols)
+void LibraryUI::setAppSymbols(WorldSymbolPainting *symbols)
 {
     m_symbols = symbols;
 }
@@ -220,7 +220,7 @@ void LibraryUI::showItemVersions(const QString &key, const QString &name)
 {
     if (!m_placement || !m_versions)
         return;
-    AppSymbolCoordinator *symbols = m_symbols;
+    WorldSymbolPainting *symbols = m_symbols;
     if (!symbols || !symbols->world())
         return;
     LibraryItemKind kind = LibraryItemKind::DockObject;

@@ -20,12 +20,12 @@
 namespace brivel {
 
 class AccountController;
-class AppSymbolCoordinator;
 class ArtLibraryBackup;
 class ArtLibraryKeeper;
 class FeaturedWorlds;
 class LibraryBackupService;
 class LibraryPlacement;
+class WorldSymbolPainting;
 
 /// The one way the rest of the app uses the art library: opens the Library window with its
 /// actions, shows the versions of a part of the current world and applies the one picked, takes
@@ -57,7 +57,7 @@ public:
     FeaturedWorlds *featured() const;
     void setFeatured(FeaturedWorlds *featured);
     /// The Dock objects of the world on screen, whose versions the Library shows; none until set.
-    void setAppSymbols(AppSymbolCoordinator *symbols);
+    void setAppSymbols(WorldSymbolPainting *symbols);
     /// The apps of the Dock; answers an empty list until set.
     void setDockApps(std::function<QList<LibraryActions::DockApp>()> dockApps);
 
@@ -116,7 +116,7 @@ private:
 
     ArtLibraryKeeper *m_keeper;
     QPointer<LibraryPlacement> m_placement;
-    QPointer<AppSymbolCoordinator> m_symbols;
+    QPointer<WorldSymbolPainting> m_symbols;
     LibraryReplacer *m_replacer;
     std::unique_ptr<LibraryWindowShowing> m_window;
     std::unique_ptr<LibraryVersionsShowing> m_versions;

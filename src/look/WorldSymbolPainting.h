@@ -71,6 +71,8 @@ public:
     virtual bool undoLibraryObject(const DockObjectSnapshot &snapshot) = 0;
     /// The shown world's objects; null when none are loaded.
     virtual std::shared_ptr<const AppSymbolSet> symbols() const = 0;
+    /// The world whose objects are shown, as last handed over; none before the first.
+    virtual const std::optional<AppSymbolWorld> &world() const = 0;
 
 Q_SIGNALS:
     /// The shown world's objects changed; the new set may be empty.

@@ -93,8 +93,7 @@ public:
 
     /// The keys being painted, shown as the painting animation; never null, shared with views.
     const std::shared_ptr<AppSymbolActivity> &activity() const override { return m_activity; }
-    /// The world on screen as last handed over; none before the first.
-    const std::optional<AppSymbolWorld> &world() const { return m_world; }
+    const std::optional<AppSymbolWorld> &world() const override { return m_world; }
     bool isLoading() const { return m_loading; }
     /// Apps requested and not yet taken into a batch, by key.
     const QMap<QString, PaintedApp> &pending() const { return m_pending; }

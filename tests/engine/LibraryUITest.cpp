@@ -104,8 +104,7 @@ protected:
 
     void showSymbolsWorld(const QString &world)
     {
-        await(m_symbols.AppSymbolCoordinator::switchWorld(
-            AppSymbolWorld{world, QStringLiteral("Harbour"), {}, {}}));
+        m_symbols.shown = AppSymbolWorld{world, QStringLiteral("Harbour"), {}, {}};
     }
 
     static bool settle(const std::function<bool()> &done) { return QTest::qWaitFor(done, 5000); }

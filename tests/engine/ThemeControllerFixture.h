@@ -42,6 +42,7 @@ public:
     switchWorld(std::optional<AppSymbolWorld> world) override
     {
         worlds.append(world ? world->recipeID : QString());
+        m_world = world;
         if (world && world->recipeID == holdFor)
             co_await hold;
         if (!world)
@@ -75,6 +76,7 @@ public:
     }
     bool undoLibraryObject(const DockObjectSnapshot &) override { return false; }
     std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+    const std::optional<AppSymbolWorld> &world() const override { return m_world; }
 
     /// The painting of a world's objects runs until `workerDone` fires.
     void startEndlessWorker() { m_endless = true; }
@@ -96,6 +98,7 @@ public:
 
 private:
     bool m_endless = false;
+    std::optional<AppSymbolWorld> m_world;
 };
 
 // The painter of the folders' pictures as the engine sees it: it records what it is asked and

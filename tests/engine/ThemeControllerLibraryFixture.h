@@ -9,11 +9,12 @@
 
 #include "look/DesktopAppearance.h"
 #include "wallpaper/WallpaperImageCache.h"
-#include "folders/SceneFolderCoordinator.h"
+#include "look/LibraryFolderPainting.h"
+#include "look/WorldFolderPainting.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CanonicalJson.h"
 #include "look/AppearanceSettings.h"
-#include "symbols/AppSymbolCoordinator.h"
+#include "look/WorldSymbolPainting.h"
 
 #include "engine/ThemeEngineTestSupport.h"
 #include "support/Await.h"
@@ -39,7 +40,9 @@ struct LibraryObjectCall
     QString prompt;
 };
 
-class LibraryFakeSymbols final : public AppSymbolCoordinator
+// The painter of the Dock's objects: it paints nothing, records the Library's pieces put in and
+// taken back, and shows the objects of the world a test gives.
+class LibraryFakeSymbols final : public WorldSymbolPainting
 {
 public:
     QCoro::Task<std::shared_ptr<const AppSymbolSet>>
@@ -47,10 +50,13 @@ public:
     {
         co_return std::shared_ptr<const AppSymbolSet>();
     }
-    void snapshotOrRequest(const PaintedApp &) override {}
-    TaskHandle<void> isolationTask() const override { return {}; }
-    TaskHandle<void> worker() const override { return {}; }
+    QCoro::Task<> paintObjects(AppSymbolWorld, QList<PaintedApp>) override { co_return; }
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp, QString, double) override
+    {
+        co_return RepaintOutcome();
+    }
     std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+    const std::optional<AppSymbolWorld> &world() const override { return shown; }
 
     bool useLibraryObject(const QImage &image, const QString &key,
                           const std::optional<QString> &subjectName, const QString &prompt) override
@@ -72,6 +78,7 @@ public:
 
     QList<LibraryObjectCall> used;
     QStringList undone;
+    std::optional<AppSymbolWorld> shown; // the world whose objects are shown; none at first
 };
 
 struct LibraryPaintingCall
@@ -82,14 +89,20 @@ struct LibraryPaintingCall
     QString world;
 };
 
-// Records the choice in the item's overrides the way the folder painter does.
-class LibraryFakeScenes final : public SceneFolderCoordinator
+// The painter of the folders' pictures: it paints nothing, and records the Library's pictures
+// and frames, keeping a picture's choice in the item's overrides the way the painter does.
+class LibraryFakeScenes final
+    : public WorldFolderPainting
+    , public LibraryFolderPainting
 {
 public:
     explicit LibraryFakeScenes(QString root)
         : m_root(std::move(root))
     {
     }
+
+    void setAppearance(AppearanceSettings *settings) { m_appearance = settings; }
+    AppearanceSettings *appearance() const override { return m_appearance; }
 
     bool showsSceneFolders(const std::optional<QString> &,
                            const std::optional<QString> &) const override
@@ -107,6 +120,18 @@ public:
     }
     bool loadRecord(const QString &) const override { return false; }
     QSet<QString> paintingRecipeIDs() const override { return {}; }
+    std::optional<qsizetype> storedPictureCount(const QString &) const override
+    {
+        return std::nullopt;
+    }
+    QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld, int) override
+    {
+        co_return MoreScenesOutcome{MoreScenesOutcome::Kind::Failed,
+                                    {},
+                                    QStringLiteral("Painting isn't available right now."),
+                                    0,
+                                    0};
+    }
 
     void useLibraryPainting(const QString &path, std::optional<int> pool, const QString &itemKey,
                             const QString &world) override
@@ -140,13 +165,16 @@ public:
         framesSet.append(recipeID + QLatin1Char(':') + frame.name);
         return true;
     }
-    std::shared_ptr<const SceneVignetteSet> storedSet(const QString &recipeID) const override
+    // The world's stored pictures: an empty set, placed anew.
+    void showStoredPictures(const QString &recipeID) override
     {
         auto set = std::make_shared<SceneVignetteSet>();
         set->recipeID = recipeID;
-        return set;
+        dropPlacements();
+        Q_EMIT picturesChanged(std::move(set));
     }
     void dropPlacements() override { ++placementsDropped; }
+    std::optional<QImage> placedImage(const QString &) const override { return std::nullopt; }
 
     QList<LibraryPaintingCall> paintings;
     QStringList swatches;
@@ -156,6 +184,7 @@ public:
 
 private:
     QString m_root;
+    QPointer<AppearanceSettings> m_appearance;
 };
 
 inline LibraryItem libraryPiece(LibraryItemKind kind, const QString &fileName)
