@@ -23,7 +23,7 @@ DockLightLook lightFrameLook()
     QPainter(&lit).fillRect(QRect(440, 260, 140, 200), QColor(255, 200, 90));
     QPainter(&emission).fillRect(QRect(440, 260, 140, 200), QColor(255, 200, 90));
     const DockLightCoordinator::Picture picture = DockLightCoordinator::makePicture(
-        DockLightStore::Images{unlit, lit, emission});
+        DockLightStore::Images{unlit, lit, emission}, QSize(768, 768)); // a painted object's size
     DockLightLook look;
     look.unlit = picture.unlit;
     look.lit = picture.lit;

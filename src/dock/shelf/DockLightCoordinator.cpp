@@ -41,6 +41,19 @@ PaintedImage lightPicturePoints(const QImage &image)
     return PaintedImage(image, std::max(1, image.width()) / kLightPicturePoints);
 }
 
+// A light's pictures are painted from its object's picture and drawn in the object's frame, in
+// its place: pixels beyond the object's own add nothing on screen, while the pairs come back from
+// the image model at 1024², three pictures of 4 MB for every light, held for as long as the
+// world shows. `image` when it is no larger than `object` or the object's size is not known.
+QImage atMostObjectPixels(const QImage &image, const std::optional<QSize> &object)
+{
+    if (!object || image.isNull()
+        || (image.width() <= object->width() && image.height() <= object->height()))
+        return image;
+    return image.scaled(image.size().scaled(*object, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
 bool isRejectedOfCurrentMeasure(const DockLightStore::Record &record)
 {
     return record.status == DockLightStore::Status::Rejected && record.measure
@@ -217,7 +230,7 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
             if (!isRejectedOfCurrentMeasure(*record))
                 missing.append(key);
         } else if (const auto images = store.images(key, world)) {
-            result.looks.insert(key, makePicture(*images));
+            result.looks.insert(key, makePicture(*images, store.objectPixelSize(key, world)));
         }
     }
     if (missing.isEmpty())
@@ -244,19 +257,21 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
 }
 
 DockLightCoordinator::Picture
-DockLightCoordinator::makePicture(const DockLightStore::Images &images)
+DockLightCoordinator::makePicture(const DockLightStore::Images &images,
+                                  const std::optional<QSize> &objectPixels)
 {
     Picture picture;
-    picture.unlit = lightPicturePoints(images.unlit);
+    picture.unlit = lightPicturePoints(atMostObjectPixels(images.unlit, objectPixels));
     // Measured like the object's own picture, so that the views place both alike.
     picture.unlit.attachMeasuredBounds(
         ObjectBounds::measure(images.unlit, kLightBoundsAlphaThreshold));
     QImage lit = images.lit ? *images.lit : QImage();
     if (lit.isNull())
         lit = LightStrength::addingEmission(images.emission, images.unlit);
-    picture.lit = lit.isNull() ? picture.unlit : lightPicturePoints(lit);
+    picture.lit = lit.isNull() ? picture.unlit
+                               : lightPicturePoints(atMostObjectPixels(lit, objectPixels));
     if (const QImage bloom = LightStrength::bloomImage(images.emission); !bloom.isNull())
-        picture.bloom = lightPicturePoints(bloom);
+        picture.bloom = lightPicturePoints(atMostObjectPixels(bloom, objectPixels));
     picture.source = LightStrength::sourceRect(images.emission).value_or(QRectF(0, 0, 1, 1));
     return picture;
 }

@@ -121,8 +121,10 @@ public:
 
     /// Reads a world's lights from `store` (any thread; never throws).
     static WorldLights readWorld(const DockLightStore &store, const QString &world);
-    /// The ready pictures of a stored pair.
-    static Picture makePicture(const DockLightStore::Images &images);
+    /// The ready pictures of a stored pair, each with no more pixels than the object's picture
+    /// of `objectPixels` (when known) has.
+    static Picture makePicture(const DockLightStore::Images &images,
+                               const std::optional<QSize> &objectPixels);
     /// The spill of a lit light of `kind` whose source is `source` (unit coordinates).
     static DockLightSpill spill(DockLightKind kind, const QRectF &source);
     static QString flightKey(const QString &world, const QString &key)

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QJsonDocument>
 
 #include <utility>
@@ -238,11 +239,28 @@ QSet<QString> DockLightStore::sources(const QString &key, const QString &world) 
     if (!entry || !AppSymbolStore::isImageFileName(entry->file))
         return {};
     QSet<QString> identities{objectIdentity(entry->object, entry->description)};
-    const QString picture = m_symbols.root() + QLatin1Char('/') + world + QStringLiteral("/apps/")
-                            + entry->file;
-    if (const std::optional<QString> digest = ArtLibraryImporter::fileDigest(picture))
+    if (const std::optional<QString> digest = ArtLibraryImporter::fileDigest(
+            objectPicturePath(*entry, world)))
         identities.insert(*digest);
     return identities;
+}
+
+std::optional<QSize> DockLightStore::objectPixelSize(const QString &key, const QString &world) const
+{
+    const std::optional<AppSymbolStore::Entry> entry = plannedEntry(key, world);
+    if (!entry || !AppSymbolStore::isImageFileName(entry->file))
+        return std::nullopt;
+    // The header alone: the picture itself is not decoded.
+    const QSize size = QImageReader(objectPicturePath(*entry, world)).size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+QString DockLightStore::objectPicturePath(const AppSymbolStore::Entry &entry,
+                                          const QString &world) const
+{
+    return m_symbols.root() + QLatin1Char('/') + world + QStringLiteral("/apps/") + entry.file;
 }
 
 std::optional<QString> DockLightStore::objectSource(const QString &key, const QString &world) const

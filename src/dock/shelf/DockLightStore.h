@@ -99,6 +99,9 @@ public:
     /// and, when its picture can be read, its picture form (the picture file's SHA-256 in hex).
     /// Empty when there is no such entry or the world or file name is unsafe.
     QSet<QString> sources(const QString &key, const QString &world) const;
+    /// The pixel size of the picture of the planned object under `key`, read from its file's
+    /// header; none when unplanned, unsafe or unreadable.
+    std::optional<QSize> objectPixelSize(const QString &key, const QString &world) const;
     /// The described-form identity of the planned object under `key`; none when unplanned.
     std::optional<QString> objectSource(const QString &key, const QString &world) const;
     /// "object:" + the lower-case hex SHA-256 of `object` + "\n" + `description` in UTF-8.
@@ -112,6 +115,8 @@ public:
 private:
     std::optional<AppSymbolStore::Entry> plannedEntry(const QString &key,
                                                       const QString &world) const;
+    /// {root}/{world}/apps/{entry's file}; the file name must have been checked.
+    QString objectPicturePath(const AppSymbolStore::Entry &entry, const QString &world) const;
 
     AppSymbolStore m_symbols;
 };
