@@ -5,6 +5,7 @@
 #include "dock/shelf/DockShelfShape.h"
 #include "dock/shelf/ShelfCanvas.h"
 
+#include <QMutex>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,13 +16,19 @@ namespace {
 
 // The swatch beside its mirror images, two by two: tiled, every copy meets a mirror of itself,
 // so the shelf shows no seam where one painted swatch ends and the next begins. The last tile
-// made is kept per thread: the shelf is drawn again far more often than its world changes.
+// made is kept, one for all threads: the shelf is drawn again far more often than its world
+// changes, and a tile kept per thread stayed with every worker of the pool that had drawn one, a
+// past world's after each wish.
 QImage seamlessSwatchTile(const QImage &swatch)
 {
-    thread_local qint64 madeFrom = 0;
-    thread_local QImage made;
-    if (swatch.cacheKey() == madeFrom && !made.isNull())
-        return made;
+    static QMutex keeping;
+    static qint64 madeFrom = 0;
+    static QImage made;
+    {
+        const QMutexLocker locked(&keeping);
+        if (swatch.cacheKey() == madeFrom && !made.isNull())
+            return made;
+    }
     const int w = swatch.width();
     const int h = swatch.height();
     QImage tile(2 * w, 2 * h, QImage::Format_RGBA8888_Premultiplied);
@@ -36,9 +43,10 @@ QImage seamlessSwatchTile(const QImage &swatch)
         painter.drawImage(w, h, plain.mirrored(true, true));
     }
     tile.setDevicePixelRatio(swatch.devicePixelRatio());
+    const QMutexLocker locked(&keeping);
     madeFrom = swatch.cacheKey();
     made = tile;
-    return made;
+    return tile;
 }
 
 } // namespace
