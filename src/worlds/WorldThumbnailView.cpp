@@ -219,7 +219,8 @@ void WorldThumbnailView::paintEvent(QPaintEvent *)
     clip.addRoundedRect(bounds, thumbnailCornerRadius, thumbnailCornerRadius);
     painter.setClipPath(clip);
 
-    if (const std::optional<QImage> picture = m_worlds->thumbnail(m_world)) {
+    const QSize pixels = (bounds.size() * devicePixelRatioF()).toSize();
+    if (const std::optional<QImage> picture = m_worlds->thumbnail(m_world, pixels)) {
         painter.drawImage(bounds, *picture);
     } else {
         QColor quaternary = palette().color(QPalette::WindowText);

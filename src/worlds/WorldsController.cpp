@@ -16,6 +16,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <QFileInfo>
+#include <QPainter>
 
 namespace brivel {
 
@@ -163,15 +164,51 @@ void WorldsController::checkThumbnails()
     }
 }
 
-std::optional<QImage> WorldsController::thumbnail(const World &world)
+namespace {
+
+// True when a thumbnail read for `asked` (empty: as stored) has fewer pixels than `wanted` asks.
+bool thumbnailSmallerThan(QSize asked, QSize wanted)
 {
-    if (const auto it = m_images.constFind(world.id); it != m_images.cend())
-        return *it;
-    readThumbnail(world.id);
-    return std::nullopt;
+    if (asked.isEmpty())
+        return false;
+    return wanted.isEmpty() || asked.width() < wanted.width() || asked.height() < wanted.height();
 }
 
-void WorldsController::readThumbnail(const QString &id)
+// The stored thumbnail scaled down to `pixels` as a card's paint would stretch it, so that the
+// card shows the same pixels; as stored when `pixels` is empty or not smaller. Any thread.
+QImage thumbnailAtSize(const QImage &stored, QSize pixels)
+{
+    if (stored.isNull() || pixels.isEmpty()
+        || (pixels.width() >= stored.width() && pixels.height() >= stored.height()))
+        return stored;
+    QImage scaled(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (scaled.isNull())
+        return stored;
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), stored);
+    return scaled;
+}
+
+} // namespace
+
+std::optional<QImage> WorldsController::thumbnail(const World &world, QSize pixels)
+{
+    // Every world's card picture is kept for as long as the app runs, one more with every
+    // wish: kept at the size the card draws it, a 720 × 450 thumbnail shrinks to a tenth.
+    std::optional<QImage> kept;
+    bool read = true;
+    if (const auto it = m_images.constFind(world.id); it != m_images.cend()) {
+        kept = it->image;
+        read = thumbnailSmallerThan(it->asked, pixels);
+    }
+    if (read)
+        readThumbnail(world.id, pixels);
+    return kept;
+}
+
+void WorldsController::readThumbnail(const QString &id, QSize pixels)
 {
     const QString path = thumbnailPath(id);
     if (path.isEmpty() || m_reads.contains(id))
@@ -188,7 +225,7 @@ void WorldsController::readThumbnail(const QString &id)
     // Decoded on the pool: the cards of a window being shown would otherwise hold up its first
     // paint. Thumbnails of starter worlds are downloaded, so the file is decoded as outside data.
     auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, id, ticket] {
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, id, ticket, pixels] {
         watcher->deleteLater();
         // A render or a removal since makes this read stale.
         if (m_reads.value(id) != ticket)
@@ -199,11 +236,12 @@ void WorldsController::readThumbnail(const QString &id)
             queueThumbnail(id);
             return;
         }
-        m_images.insert(id, image);
+        m_images.insert(id, KeptThumbnail{image, pixels});
         ++m_thumbnailRevision;
         Q_EMIT thumbnailRevisionChanged(m_thumbnailRevision);
     });
-    watcher->setFuture(QtConcurrent::run([path] { return decodeImageFile(path); }));
+    watcher->setFuture(QtConcurrent::run(
+        [path, pixels] { return thumbnailAtSize(decodeImageFile(path), pixels); }));
 }
 
 void WorldsController::queueThumbnail(const QString &id)

@@ -78,8 +78,10 @@ public:
     void checkThumbnails();
     /// The loaded thumbnail; none while its file is read on the pool the first time (the
     /// thumbnail revision changes when it arrives) and, queued for a render, when there is no
-    /// readable file yet.
-    std::optional<QImage> thumbnail(const World &world);
+    /// readable file yet. With `pixels`, the size it is drawn at: the thumbnail is kept scaled
+    /// down to it (never up), and one kept smaller is answered while the file is read again at
+    /// the new size; without, it is kept as stored.
+    std::optional<QImage> thumbnail(const World &world, QSize pixels = {});
     /// Queues a render once; starts the render loop when it is idle.
     void queueThumbnail(const QString &id);
     /// Repaints the offered world when it is still on screen, records it again and queues its
@@ -101,7 +103,7 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> renderThumbnails(QPointer<WorldsController> self);
-    void readThumbnail(const QString &id);
+    void readThumbnail(const QString &id, QSize pixels);
     void setIsRepainting(bool repainting);
 
     WorldLibrary *m_library = nullptr;
@@ -112,7 +114,13 @@ private:
     qint64 m_thumbnailRevision = 0;
     ThemeShowing *m_themes = nullptr;
     WorldThumbnailRendering *m_thumbnails = nullptr;
-    QHash<QString, QImage> m_images;
+    /// A thumbnail read, at the size asked for when it was read (empty: as stored).
+    struct KeptThumbnail
+    {
+        QImage image;
+        QSize asked;
+    };
+    QHash<QString, KeptThumbnail> m_images;
     QHash<QString, quint64> m_reads; // the thumbnails being read, by world id: the read's ticket
     quint64 m_lastRead = 0;
     QStringList m_pendingThumbnails;

@@ -211,6 +211,35 @@ TEST_F(WorldsControllerTest, RendersEachMissingThumbnailOnceAndReadsTheNewFile)
     EXPECT_EQ(m_renderer.rendered.size(), 3);
 }
 
+TEST_F(WorldsControllerTest, AThumbnailIsKeptAtTheSizeItsCardDrawsIt)
+{
+    const World world = test::savedWorld(QStringLiteral("A"));
+    m_library.saveWorld(world);
+    QImage stored(720, 450, QImage::Format_RGB32);
+    stored.fill(Qt::red);
+    ASSERT_TRUE(stored.save(m_controller.thumbnailPath(world.id), "PNG"));
+    const auto keptSize = [&](QSize pixels) {
+        return m_controller.thumbnail(world, pixels).value_or(QImage()).size();
+    };
+
+    EXPECT_FALSE(m_controller.thumbnail(world, QSize(144, 90)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keptSize(QSize(144, 90)) == QSize(144, 90); }));
+    EXPECT_EQ(m_controller.thumbnail(world, QSize(144, 90))->pixelColor(72, 45), QColor(Qt::red));
+
+    // A larger card is shown the small picture until the file is read again at its size; a
+    // smaller one then takes the larger picture without another read.
+    EXPECT_EQ(keptSize(QSize(288, 180)), QSize(144, 90));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keptSize(QSize(288, 180)) == QSize(288, 180); }));
+    const qint64 revision = m_controller.thumbnailRevision();
+    EXPECT_EQ(keptSize(QSize(144, 90)), QSize(288, 180));
+    QTest::qWait(50);
+    EXPECT_EQ(m_controller.thumbnailRevision(), revision);
+
+    // Asked without a size, it is read as stored; a card larger than that never enlarges it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keptSize({}) == QSize(720, 450); }));
+    EXPECT_EQ(keptSize(QSize(1440, 900)), QSize(720, 450));
+}
+
 TEST_F(WorldsControllerTest, FindsDeletesAndBringsToLife)
 {
     const World older = test::savedWorld(QStringLiteral("Harbor"), std::nullopt, 1);
