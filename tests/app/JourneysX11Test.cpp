@@ -2308,6 +2308,9 @@ TEST_F(JourneysX11Test, MemoryComesBackAfterEachOfTenWishes)
         << qPrintable(m_app->output());
     EXPECT_TRUE(test::waitUntilAreaStill(*dockFrame(), stepTimeoutMs))
         << "the Dock does not settle";
+    // The start ends with the main window, which takes the keys as it shows: a wish bar opened
+    // before it would lose them to it.
+    ASSERT_NE(waitForWindowNamed("Brivel", stepTimeoutMs), XCB_NONE) << "no main window";
     const qint64 pid = m_app->processId();
     const auto rssMegabytes = [pid] {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
