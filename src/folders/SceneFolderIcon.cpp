@@ -5,6 +5,7 @@
 #include "folders/FolderSilhouette.h"
 
 #include <QHash>
+#include <QSet>
 #include <QLinearGradient>
 #include <QMutex>
 #include <QMutexLocker>
@@ -328,10 +329,142 @@ void SceneFolderIcon::paintWash(QPainter &painter, const QRectF &rect,
     painter.fillRect(rect, folderWashGradient(rect, colors, phase));
 }
 
+SceneFolderIconCache &SceneFolderIconCache::shared()
+{
+    static SceneFolderIconCache cache;
+    return cache;
+}
+
+QImage SceneFolderIconCache::picture(const FolderLook &look, bool showsTab, const Placement &where,
+                                     const std::function<QImage()> &make)
+{
+    QList<QImage> images;
+    for (const std::optional<QImage> *image : {&look.vignette, &look.standIn, &look.swatch}) {
+        if (*image && !(*image)->isNull())
+            images.append(**image);
+    }
+    const QString key = keyOf(look, showsTab, where);
+    {
+        QMutexLocker lock(&m_mutex);
+        if (const auto found = m_pictures.constFind(key); found != m_pictures.constEnd()
+                                                          && found->tokens == look.tokens
+                                                          && found->wash == look.wash)
+            return found->picture;
+    }
+    QImage made = make();
+    if (made.sizeInBytes() > kBudgetBytes)
+        return made;
+    QMutexLocker lock(&m_mutex);
+    // A look whose painting, stand-in or swatch nobody but this cache holds any more is of a
+    // world gone (or a folder gone from it): it is never asked for again.
+    QList<qint64> orphaned;
+    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
+        if (it->isDetached())
+            orphaned.append(it.key());
+    }
+    m_pictures.removeIf([&](const auto &entry) {
+        return std::any_of(entry.value().images.cbegin(), entry.value().images.cend(),
+                           [&](qint64 image) { return orphaned.contains(image); });
+    });
+    Entry entry{look.tokens, look.wash, {}, made};
+    for (const QImage &image : std::as_const(images)) {
+        entry.images.append(image.cacheKey());
+        m_images.insert(image.cacheKey(), image);
+    }
+    m_order.removeAll(key);
+    m_pictures.insert(key, entry);
+    m_order.append(key);
+    recount();
+    while (m_bytes > kBudgetBytes && !m_order.isEmpty()) {
+        m_pictures.remove(m_order.takeFirst());
+        recount();
+    }
+    return made;
+}
+
+void SceneFolderIconCache::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_pictures.clear();
+    m_images.clear();
+    m_order.clear();
+    m_bytes = 0;
+}
+
+qsizetype SceneFolderIconCache::count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pictures.size();
+}
+
+QString SceneFolderIconCache::keyOf(const FolderLook &look, bool showsTab, const Placement &where)
+{
+    const auto imageKey = [](const std::optional<QImage> &image) {
+        return image ? QString::number(image->cacheKey()) : QString();
+    };
+    return QStringLiteral("%1|%2|%3|%4|%5x%6|%7|%8,%9")
+        .arg(imageKey(look.vignette), imageKey(look.standIn), imageKey(look.swatch))
+        .arg(int(showsTab))
+        .arg(where.side, 0, 'g', 8)
+        .arg(where.scale, 0, 'g', 8)
+        .arg(int(where.hints))
+        .arg(where.offset.x(), 0, 'f', 4)
+        .arg(where.offset.y(), 0, 'f', 4);
+}
+
+void SceneFolderIconCache::recount()
+{
+    m_bytes = 0;
+    QSet<qint64> used;
+    for (const Entry &entry : std::as_const(m_pictures)) {
+        m_bytes += entry.picture.sizeInBytes();
+        for (const qint64 image : entry.images)
+            used.insert(image);
+    }
+    m_order.removeIf([&](const QString &key) { return !m_pictures.contains(key); });
+    m_images.removeIf([&](const auto &image) { return !used.contains(image.key()); });
+}
+
 void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLook &look,
                           bool showsTab)
 {
-    SceneFolderIcon::of(look, showsTab).paint(painter, rect);
+    const SceneFolderIcon icon = SceneFolderIcon::of(look, showsTab);
+    const QRectF box = SceneFolderIcon::square(rect);
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    // The drawn icon is kept as a picture in device pixels and laid down as it is. Only where
+    // that lays down the very pixels drawing would: no rotation or shear, one scale both ways,
+    // full opacity (a faded icon blends each layer on its own) and plain source-over.
+    if (box.isEmpty() || device.type() > QTransform::TxScale || device.m22() != scale
+        || !(scale > 0) || scale > 16 || painter.opacity() < 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        icon.paint(painter, rect);
+        return;
+    }
+    // The ground shadow's blur reaches a little past the square; the margin is whole device
+    // pixels, so that the square meets the picture's pixels as it meets the device's.
+    const double margin = std::ceil(0.1 * box.width() * scale) / scale;
+    const QRectF area = box.adjusted(-margin, -margin, margin, margin);
+    const QRectF pixels = device.mapRect(area);
+    const QPointF origin(std::floor(pixels.left()), std::floor(pixels.top()));
+    const QPointF offset = pixels.topLeft() - origin;
+    const QSize size(int(std::ceil(pixels.width() + 1)), int(std::ceil(pixels.height() + 1)));
+    const SceneFolderIconCache::Placement where{box.width(), scale, painter.renderHints(), offset};
+    const QImage picture = SceneFolderIconCache::shared().picture(look, showsTab, where, [&] {
+        QImage layer(size, QImage::Format_RGBA8888_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter p(&layer);
+        p.setRenderHints(where.hints);
+        p.setTransform(QTransform(scale, 0, 0, scale, offset.x() + margin * scale,
+                                  offset.y() + margin * scale));
+        icon.paint(p, QRectF(QPointF(0, 0), box.size()));
+        p.end();
+        return layer;
+    });
+    // At its scale as pixel ratio, laid at the logical point of the whole device pixel.
+    QImage shown = picture;
+    shown.setDevicePixelRatio(scale);
+    painter.drawImage(device.inverted().map(origin), shown);
 }
 
 } // namespace brivel

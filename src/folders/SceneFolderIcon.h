@@ -5,14 +5,18 @@
 #include "look/SceneFolderTokens.h"
 #include "style/ThemeColor.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMutex>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPointF>
+#include <QStringList>
 #include <QRectF>
 
+#include <functional>
 #include <optional>
-
-class QPainter;
 
 namespace brivel {
 
@@ -63,9 +67,55 @@ struct SceneFolderIcon
                           double phase);
 };
 
+/// Scene folders as drawn, kept as pictures in device pixels: a changing Desktop or Dock redraws
+/// the same folders again and again. Kept per look (its images by identity, its tokens and
+/// wash), tab, side, scale, render hints and sub-pixel offset; bounded in bytes, the oldest
+/// dropped first. The pictures of a look whose images only this cache still holds (the world
+/// that showed them is gone) are dropped as the next picture is made. Any thread.
+class SceneFolderIconCache
+{
+public:
+    struct Placement
+    {
+        double side = 0;  // the square's side, logical
+        double scale = 1; // device pixels per logical unit
+        QPainter::RenderHints hints;
+        QPointF offset; // where the drawn area starts within its first device pixel
+    };
+
+    static SceneFolderIconCache &shared();
+
+    /// The picture kept for these, else `make()`'s, kept when it fits the budget.
+    QImage picture(const FolderLook &look, bool showsTab, const Placement &where,
+                   const std::function<QImage()> &make);
+    void clear();
+    qsizetype count() const;
+
+    /// At 2x, 200 Desktop folders at 96 px and the Dock's at their largest.
+    static constexpr qsizetype kBudgetBytes = 24 * 1024 * 1024;
+
+private:
+    struct Entry
+    {
+        SceneFolderTokens tokens;
+        QList<ThemeColor> wash;
+        QList<qint64> images; // the look's images by cache key
+        QImage picture;
+    };
+    static QString keyOf(const FolderLook &look, bool showsTab, const Placement &where);
+    void recount();
+
+    mutable QMutex m_mutex;
+    QHash<QString, Entry> m_pictures;
+    QHash<qint64, QImage> m_images; // one reference to each image a kept look shows
+    QStringList m_order;            // oldest first
+    qsizetype m_bytes = 0;
+};
+
 /// The one drawing of a scene folder for the desktop, the Dock, the minimized fan and the
 /// folder icons written to disk: `look` drawn as a `SceneFolderIcon` (with or without its tab)
-/// into the centred square of `rect`, the wash still.
+/// into the centred square of `rect`, the wash still; laid down from SceneFolderIconCache where
+/// that gives the same pixels.
 void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLook &look,
                           bool showsTab);
 

@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace brivel {
@@ -200,6 +203,87 @@ TEST(SceneFolderIcon, RendersForReview)
         for (const QPoint &window : std::as_const(windows))
             EXPECT_NE(sheet.pixelColor(window), QColor(40, 60, 90));
     }
+}
+
+// The largest difference of any channel between two pictures of one size.
+int folderIconDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar *p = x.constScanLine(row);
+        const uchar *q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 4; ++i)
+            most = std::max(most, std::abs(int(p[i]) - int(q[i])));
+    }
+    return most;
+}
+
+TEST(SceneFolderIcon, AKeptPictureLaysDownWhatDrawingWouldAtAnyScaleAndOffset)
+{
+    struct Case
+    {
+        double ratio;
+        QRectF rect;
+    };
+    FolderLook look;
+    look.vignette = folderTestFill(Qt::red);
+    look.swatch = folderTestFill(QColor(90, 140, 60), QSize(24, 24));
+    look.tokens = folderTestTokens();
+    for (const Case &c :
+         {Case{1, QRectF(10, 12, 64, 64)}, Case{2, QRectF(10, 12, 64, 64)},
+          Case{1, QRectF(7.3, 20.6, 80, 60)}, Case{1.5, QRectF(3.25, 5.5, 96, 96)}}) {
+        SceneFolderIconCache::shared().clear();
+        const auto canvas = [&] {
+            QImage image((QSizeF(120, 120) * c.ratio).toSize(),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage drawn = canvas();
+        QPainter direct(&drawn);
+        SceneFolderIcon::of(look, true).paint(direct, c.rect);
+        direct.end();
+        QImage kept = canvas();
+        for (int pass = 0; pass < 2; ++pass) { // made, then laid down from the cache
+            kept.fill(Qt::transparent);
+            QPainter painter(&kept);
+            paintSceneFolderIcon(painter, c.rect, look, true);
+        }
+        EXPECT_EQ(SceneFolderIconCache::shared().count(), 1) << c.ratio;
+        EXPECT_LE(folderIconDifference(drawn, kept), 1) << c.ratio << " " << c.rect.x();
+    }
+}
+
+TEST(SceneFolderIcon, KeptPicturesGoWithTheWorldThatHeldTheirPaintings)
+{
+    SceneFolderIconCache::shared().clear();
+    FolderLook first;
+    first.vignette = folderTestFill(Qt::red);
+    first.tokens = folderTestTokens();
+    QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, true);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, true);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, false);
+    EXPECT_EQ(SceneFolderIconCache::shared().count(), 2);
+
+    // The same pixels in another image are another painting; a faded icon is drawn, not kept.
+    FolderLook second = first;
+    second.vignette = folderTestFill(Qt::red);
+    painter.setOpacity(0.5);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), second, true);
+    EXPECT_EQ(SceneFolderIconCache::shared().count(), 2);
+
+    // The first world lets go of its painting: its pictures leave as the next one is made.
+    first = FolderLook();
+    painter.setOpacity(1);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), second, true);
+    EXPECT_EQ(SceneFolderIconCache::shared().count(), 1);
+    painter.end();
+    SceneFolderIconCache::shared().clear();
 }
 
 } // namespace
