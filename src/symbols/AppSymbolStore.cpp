@@ -4,11 +4,10 @@
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
-#include "art/pixels/PngData.h"
+#include "art/pixels/WrittenPictures.h"
 #include "foundation/FileWrites.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
-#include "platform/files/ImageDecoding.h"
 #include "platform/files/RegularFile.h"
 #include "style/RecipeCoding.h"
 #include "symbols/MotifWords.h"
@@ -99,7 +98,7 @@ void makeFolderOrThrow(const QString &path)
 QImage storedSymbolImage(const QString &folder, const QString &file)
 {
     const std::optional<QString> path = SafePath::childPath(folder, file);
-    return path ? decodeImageFile(*path) : QImage();
+    return path ? WrittenPictures::shared().read(*path) : QImage();
 }
 
 } // namespace
@@ -367,10 +366,8 @@ void AppSymbolStore::saveAppImages(const Plan &plan, const AppSymbolSet &set,
         // Without an entry nothing would ever load the file; an unsafe file name is never written.
         if (entry == plan.apps.cend() || !isImageFileName(entry->file))
             continue;
-        const std::optional<QByteArray> png = pngData(it.value());
-        if (!png)
-            continue;
-        writeFileAtomically(appsFolder + QLatin1Char('/') + entry->file, *png);
+        WrittenPictures::shared().write(appsFolder + QLatin1Char('/') + entry->file, it.value(),
+                                        set.recipeID);
     }
     saveSheets(sheets, QStringLiteral("apps"), folder);
 }
@@ -405,12 +402,9 @@ void AppSymbolStore::saveCategoryImages(const AppSymbolSet &set,
     const QString categoriesFolder = folder + QLatin1Char('/') + kCategoriesFolderName;
     makeFolderOrThrow(categoriesFolder);
     for (auto it = set.categorySymbols.cbegin(); it != set.categorySymbols.cend(); ++it) {
-        const std::optional<QByteArray> png = pngData(it.value());
-        if (!png)
-            continue;
-        writeFileAtomically(categoriesFolder + QLatin1Char('/') + rawValue(it.key())
-                                + QStringLiteral(".png"),
-                            *png);
+        WrittenPictures::shared().write(categoriesFolder + QLatin1Char('/') + rawValue(it.key())
+                                            + QStringLiteral(".png"),
+                                        it.value(), set.recipeID);
     }
     saveSheets(sheet ? QList<QByteArray>{*sheet} : QList<QByteArray>{},
                QStringLiteral("categories"), folder);
