@@ -5,6 +5,9 @@
 #include "symbols/AppSymbolActivity.h"
 #include "look/BrushWipeMask.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
@@ -30,14 +33,53 @@ QRectF centredSquare(const QRectF &rect)
     return square;
 }
 
+// The halo at full strength over `pixels`, kept per accent and size: every tile being painted is
+// redrawn each frame of the breath, and a radial gradient costs far more per pixel than laying
+// down a picture. The gradient runs from the accent to its transparent self, so the breath is the
+// painter's opacity over it.
+QImage frameHaloPicture(const ThemeColor &accent, QSize pixels)
+{
+    static QMutex mutex;
+    static QHash<QString, QImage> kept;
+    const QString key = QStringLiteral("%1|%2x%3")
+                            .arg(AppIconPaintingFrame::accentAt(accent, 1).rgba())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto found = kept.constFind(key); found != kept.constEnd())
+            return *found;
+    }
+    QImage picture(pixels, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QRectF area(QPointF(0, 0), QSizeF(pixels));
+    QRadialGradient halo(area.center(),
+                         AppIconPaintingFrame::haloReach * std::min(area.width(), area.height()));
+    halo.setColorAt(0, AppIconPaintingFrame::accentAt(accent, 1));
+    halo.setColorAt(1, AppIconPaintingFrame::accentAt(accent, 0));
+    painter.fillRect(area, halo);
+    painter.end();
+    // A handful of accents and tile sizes are in use at once; a new world's replace them.
+    QMutexLocker lock(&mutex);
+    if (kept.size() >= 16)
+        kept.clear();
+    kept.insert(key, picture);
+    return picture;
+}
+
 void paintFrameHalo(QPainter &painter, const QRectF &rect, const ThemeColor &accent, double phase)
 {
-    const double side = std::min(rect.width(), rect.height());
-    QRadialGradient halo(rect.center(), AppIconPaintingFrame::haloReach * side);
-    halo.setColorAt(
-        0, AppIconPaintingFrame::accentAt(accent, AppIconPaintingFrame::haloOpacity(phase)));
-    halo.setColorAt(1, AppIconPaintingFrame::accentAt(accent, 0));
-    painter.fillRect(rect, halo);
+    if (rect.isEmpty())
+        return;
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double pixelScale = std::isfinite(scale) ? std::clamp(scale, 0.25, 8.0) : 1.0;
+    const QSize pixels = (rect.size() * pixelScale).toSize().expandedTo(QSize(1, 1));
+    painter.save();
+    painter.setOpacity(painter.opacity() * AppIconPaintingFrame::haloOpacity(phase));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, frameHaloPicture(accent, pixels));
+    painter.restore();
 }
 
 void paintFrameSparkles(QPainter &painter, const QRectF &rect, const ThemeColor &accent,
