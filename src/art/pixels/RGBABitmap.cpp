@@ -59,10 +59,13 @@ std::optional<RGBABitmap> RGBABitmap::init(const QImage &picture, std::optional<
     RGBABitmap bitmap;
     bitmap.width = w;
     bitmap.height = h;
-    bitmap.pixels.resize(std::size_t(w) * h * 4);
+    // Filled row by row as it grows: sized up front, a sheet's megabytes would be zeroed first.
     const std::size_t rowBytes = std::size_t(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(bitmap.pixels.data() + y * rowBytes, drawn.constScanLine(y), rowBytes);
+    bitmap.pixels.reserve(rowBytes * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t *row = drawn.constScanLine(y);
+        bitmap.pixels.insert(bitmap.pixels.end(), row, row + rowBytes);
+    }
     return bitmap;
 }
 
