@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
+#include "art/pixels/GaussianBlur.h"
 #include "art/pixels/LightStrength.h"
 
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace brivel {
@@ -273,6 +276,32 @@ TEST(LightStrengthBloomAndSource, ABlackOrEmptyEmissionHasNeither)
         EXPECT_TRUE(LS::bloomImage(c.emission).isNull());
         EXPECT_FALSE(LS::sourceRect(c.emission));
     }
+}
+
+TEST(LightStrengthBloomAndSource, AWideBloomMadeSmallMatchesTheFullSizeBlur)
+{
+    // 1000 × 600: sigma 12, made at a quarter of the size. Only bright patches, so the whole
+    // emission passes the threshold and the full-size blur of it is what the bloom stands for.
+    // (Light lying on the picture's very edge fades a little later there: up to 11 levels.)
+    QImage emission = canvas(1000, 600);
+    paintRect(emission, QRect(400, 250, 120, 90), QColor(255, 220, 120));
+    paintRect(emission, QRect(24, 24, 40, 40), Qt::white);
+    paintRect(emission, QRect(700, 100, 6, 300), Qt::white);
+    const QImage bloom = LS::bloomImage(emission);
+    ASSERT_EQ(bloom.size(), emission.size());
+    ASSERT_EQ(bloom.format(), QImage::Format_RGBA8888_Premultiplied);
+    const QImage full = GaussianBlur::blurred(emission, 12);
+    int most = 0;
+    for (int y = 0; y < full.height(); ++y) {
+        for (int x = 0; x < full.width(); ++x) {
+            const Rgba a = pixelAt(bloom, x, y);
+            const Rgba b = pixelAt(full, x, y);
+            const int d = std::max({std::abs(a.red - b.red), std::abs(a.green - b.green),
+                                    std::abs(a.blue - b.blue), std::abs(a.alpha - b.alpha)});
+            most = std::max(most, d);
+        }
+    }
+    EXPECT_LE(most, 3);
 }
 
 TEST(LightStrengthBloomAndSource, SourceIsTheBoxOfPixelsAtLeastHalfThePeak)

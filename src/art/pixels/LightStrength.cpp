@@ -4,6 +4,7 @@
 #include "art/pixels/GaussianBlur.h"
 #include "art/pixels/RGBABitmap.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
@@ -343,8 +344,25 @@ QImage bloomImage(const QImage &emission)
         if (rawLuma(pixel) < threshold)
             std::fill(pixel, pixel + 4, 0);
     }
-    GaussianBlur::apply(*bitmap, 0.012 * std::max(bitmap->width, bitmap->height));
-    return bitmap->makeImage();
+    const double sigma = 0.012 * std::max(bitmap->width, bitmap->height);
+    // A blur this wide holds nothing finer than a few pixels: it is made on the picture reduced
+    // until sigma is about 3 pixels there (16 times fewer pixels, 4 times fewer taps for a
+    // 1024-pixel object) and scaled back up.
+    const int reduction = std::max(1, int(sigma / 3));
+    if (reduction == 1) {
+        GaussianBlur::apply(*bitmap, sigma);
+        return bitmap->makeImage();
+    }
+    const QSize full(bitmap->width, bitmap->height);
+    const QSize reduced((full.width() + reduction - 1) / reduction,
+                        (full.height() + reduction - 1) / reduction);
+    const QImage small = GaussianBlur::blurred(
+        bitmap->makeImage().scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+        sigma * reduced.width() / full.width());
+    QImage bloom = small.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    bloom.setColorSpace(QColorSpace::SRgb);
+    return bloom;
 }
 
 std::optional<QRectF> sourceRect(const QImage &emission)
