@@ -350,6 +350,14 @@ QImage SceneFolderIconCache::picture(const FolderLook &look, bool showsTab, cons
                                                           && found->tokens == look.tokens
                                                           && found->wash == look.wash)
             return found->picture;
+        // Kept from the second time on: an icon drawn at a size and place of its own each
+        // frame (a reveal's zoom) would only fill the budget with pictures never shown again.
+        if (!m_seen.contains(key)) {
+            if (m_seen.size() >= kSeenKeys)
+                m_seen.clear();
+            m_seen.insert(key);
+            return {};
+        }
     }
     QImage made = make();
     if (made.sizeInBytes() > kBudgetBytes)
@@ -371,6 +379,7 @@ QImage SceneFolderIconCache::picture(const FolderLook &look, bool showsTab, cons
         entry.images.append(image.cacheKey());
         m_images.insert(image.cacheKey(), image);
     }
+    m_seen.remove(key);
     m_order.removeAll(key);
     m_pictures.insert(key, entry);
     m_order.append(key);
@@ -387,6 +396,7 @@ void SceneFolderIconCache::clear()
     QMutexLocker lock(&m_mutex);
     m_pictures.clear();
     m_images.clear();
+    m_seen.clear();
     m_order.clear();
     m_bytes = 0;
 }
@@ -461,6 +471,10 @@ void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLoo
         p.end();
         return layer;
     });
+    if (picture.isNull()) {
+        icon.paint(painter, rect);
+        return;
+    }
     // At its scale as pixel ratio, laid at the logical point of the whole device pixel.
     QImage shown = picture;
     shown.setDevicePixelRatio(scale);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QSet>
 #include <QStringList>
 #include <QRectF>
 
@@ -69,7 +70,8 @@ struct SceneFolderIcon
 
 /// Scene folders as drawn, kept as pictures in device pixels: a changing Desktop or Dock redraws
 /// the same folders again and again. Kept per look (its images by identity, its tokens and
-/// wash), tab, side, scale, render hints and sub-pixel offset; bounded in bytes, the oldest
+/// wash), tab, side, scale, render hints and sub-pixel offset, from the second time one is asked
+/// for (an icon zooming in is drawn at a new size each frame); bounded in bytes, the oldest
 /// dropped first. The pictures of a look whose images only this cache still holds (the world
 /// that showed them is gone) are dropped as the next picture is made. Any thread.
 class SceneFolderIconCache
@@ -85,7 +87,8 @@ public:
 
     static SceneFolderIconCache &shared();
 
-    /// The picture kept for these, else `make()`'s, kept when it fits the budget.
+    /// The picture kept for these; else, the first time they are asked for, none (the caller
+    /// draws in place); else `make()`'s, kept when it fits the budget.
     QImage picture(const FolderLook &look, bool showsTab, const Placement &where,
                    const std::function<QImage()> &make);
     void clear();
@@ -93,6 +96,8 @@ public:
 
     /// At 2x, 200 Desktop folders at 96 px and the Dock's at their largest.
     static constexpr qsizetype kBudgetBytes = 24 * 1024 * 1024;
+    /// Keys asked for once are remembered up to this many, then forgotten together.
+    static constexpr qsizetype kSeenKeys = 1024;
 
 private:
     struct Entry
@@ -108,6 +113,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_pictures;
     QHash<qint64, QImage> m_images; // one reference to each image a kept look shows
+    QSet<QString> m_seen;           // asked for once, not kept yet
     QStringList m_order;            // oldest first
     qsizetype m_bytes = 0;
 };

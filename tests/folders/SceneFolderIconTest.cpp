@@ -247,7 +247,7 @@ TEST(SceneFolderIcon, AKeptPictureLaysDownWhatDrawingWouldAtAnyScaleAndOffset)
         SceneFolderIcon::of(look, true).paint(direct, c.rect);
         direct.end();
         QImage kept = canvas();
-        for (int pass = 0; pass < 2; ++pass) { // made, then laid down from the cache
+        for (int pass = 0; pass < 3; ++pass) { // drawn, made and kept, laid down as kept
             kept.fill(Qt::transparent);
             QPainter painter(&kept);
             paintSceneFolderIcon(painter, c.rect, look, true);
@@ -265,9 +265,14 @@ TEST(SceneFolderIcon, KeptPicturesGoWithTheWorldThatHeldTheirPaintings)
     first.tokens = folderTestTokens();
     QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
+    // Kept from the second time on: a size drawn once (a zoom's frame) is not kept.
     paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, true);
-    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, true);
-    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, false);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 63, 63), first, true);
+    EXPECT_EQ(SceneFolderIconCache::shared().count(), 0);
+    for (int pass = 0; pass < 3; ++pass) {
+        paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, true);
+        paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), first, false);
+    }
     EXPECT_EQ(SceneFolderIconCache::shared().count(), 2);
 
     // The same pixels in another image are another painting; a faded icon is drawn, not kept.
@@ -280,6 +285,7 @@ TEST(SceneFolderIcon, KeptPicturesGoWithTheWorldThatHeldTheirPaintings)
     // The first world lets go of its painting: its pictures leave as the next one is made.
     first = FolderLook();
     painter.setOpacity(1);
+    paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), second, true);
     paintSceneFolderIcon(painter, QRectF(0, 0, 64, 64), second, true);
     EXPECT_EQ(SceneFolderIconCache::shared().count(), 1);
     painter.end();
