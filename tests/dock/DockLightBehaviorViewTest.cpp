@@ -189,6 +189,17 @@ TEST_F(DockLightBehaviorViewTest, AFadeOrIgnitionMovesUntilItEndsAndTheLoopsForE
     EXPECT_FALSE(view.isMovingAt(clock.now()));
 }
 
+TEST_F(DockLightBehaviorViewTest, ALightFirstShownOffHasNoFadeToRun)
+{
+    // Its Dock would draw it anew, unchanged, at every frame of the fade.
+    for (const Motion motion : {Motion::Full, Motion::Fades}) {
+        DockLightBehaviorView off{&clock, &sleeper};
+        off.update(false, DockLightKind::Bulb, motion);
+        EXPECT_FALSE(off.isMovingAt(clock.now()));
+        EXPECT_DOUBLE_EQ(off.opacity(), 0);
+    }
+}
+
 } // namespace
 } // namespace brivel
 

@@ -244,6 +244,12 @@ void DockLightBehaviorView::fade(double target, double seconds)
 {
     const double from = opacity();
     m_opacity = target;
+    // A light already where the fade would take it (one first shown off, say) has nothing to
+    // show: a fade would only have its Dock draw it anew, unchanged, at every frame.
+    if (from == target) {
+        setAnimation({});
+        return;
+    }
     setAnimation({Animation::Type::Fade, from, target, now(), seconds});
 }
 
