@@ -9,6 +9,7 @@
 #include "dock/view/DockTileState.h"
 #include "look/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
+#include "look/AppSymbolSet.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/PaintCounter.h"
@@ -133,6 +134,42 @@ TEST_F(DockRootViewTest, ANewStyleRedrawsTheKeptShelf)
     style.dock.shelf = DockShelf::Wood;
     rig.appearance.setStyle(style);
     EXPECT_NE(viewPixel(grab(2), end.x(), end.y()), glass);
+}
+
+TEST_F(DockRootViewTest, TheFirstWorldOverTheStartingLookShowsItsObjectsAtOnce)
+{
+    // The app appearing, not a change of look: no tile fades from the starting look's picture
+    // to the world's, which would redraw the row at every frame for as long.
+    QImage object(64, 64, QImage::Format_RGBA8888_Premultiplied);
+    object.fill(Qt::red);
+    const auto world = [&](bool reveals) {
+        auto symbols = std::make_shared<AppSymbolSet>();
+        symbols->recipeID = QString(64, u'a');
+        for (const char *name : {"alpha", "beta", "gamma"})
+            symbols->appImages.insert(QString::fromLatin1(name), PaintedImage(object));
+        DesktopStyle style = DesktopStyle::standard();
+        style.worldID = symbols->recipeID;
+        style.dock.appIcons.style = DockAppIconStyle::Painted;
+        style.appSymbols = symbols;
+        rig.appearance.apply(style, reveals);
+    };
+    const auto animating = [&] {
+        int count = 0;
+        for (int i = 0; i < 3; ++i)
+            count += view->tileState(DockView::Section::Apps, cell(i).tile.id)->isAnimating();
+        return count;
+    };
+    EXPECT_EQ(animating(), 0); // the starting look's icons, drawn
+    world(false);
+    EXPECT_EQ(animating(), 0);
+
+    // A world revealed as new is a change the user watches come in.
+    rig.appearance.apply(DesktopStyle::standard(), false);
+    animating(); // drawn
+    clock.advance(std::chrono::seconds(2));
+    EXPECT_EQ(animating(), 0);
+    world(true);
+    EXPECT_EQ(animating(), 3);
 }
 
 TEST_F(DockRootViewTest, TheShelfFrameIsReportedOnlyWhenItChanges)

@@ -926,6 +926,11 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     inputs.sections = model.sections();
     inputs.metrics = model.metrics();
     inputs.orientation = model.orientation();
+    // The first world installed over the starting look, unless revealed as new, is the app
+    // appearing, not a change of look: its tiles show their pictures at once, without a fade
+    // from the starting look's.
+    const bool appears = !m_style->worldID && model.appearance().style().worldID
+                         && !model.appearance().revealsWorld();
     *m_style = model.appearance().style();
     const bool cleanShelf = model.cleanShelf();
     const DesktopStyle *style = m_style.get();
@@ -988,6 +993,11 @@ void DockRootView::rebuild(std::optional<Animation> animation)
             m_icons.insert(tile.id, m_inputs.icon(tile));
     }
     relayout(*animation);
+    if (appears) {
+        for (DockTileState *state : std::as_const(m_states))
+            state->deleteLater();
+        m_states.clear();
+    }
     updateTileStates();
     reportReservedInsets();
     update();
