@@ -33,6 +33,7 @@
 #include "symbols/AppIconResolver.h"
 #include "support/FakeSleeper.h"
 #include "support/WallpaperTestSupport.h"
+#include "ui/DockReservation.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishPillSettings.h"
 #include "wish/WishPillView.h"
@@ -590,6 +591,29 @@ TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground
     EXPECT_EQ(wallpaper.size(), 1);
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
     EXPECT_FALSE(scene->iconGrid()->isSelected(first));
+}
+
+TEST_F(DesktopSceneTest, IconsStandAtOnceWhereTheRoomTheDockLeavesPutsThem)
+{
+    // A glide would repaint the whole desktop at every frame, several times as the app starts
+    // and the Dock takes its room.
+    DockReservation reservation;
+    context.dockReservation = &reservation;
+    store.setItemCount(12);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    root.resize(1440, 900);
+    DesktopIconGrid *grid = root.scene()->iconGrid();
+    ASSERT_TRUE(grid);
+    const QUrl last = store.get()->items().last().url;
+    const QRectF before = *grid->frameFor(last);
+
+    reservation.setInsets(EdgeInsets{0, 0, 400, 0}, 1);
+    grid = root.scene()->iconGrid();
+    const QRectF after = *grid->frameFor(last);
+    EXPECT_NE(after, before);
+    QTest::qWait(DesktopIconGrid::kGlideMs / 2);
+    EXPECT_EQ(*grid->frameFor(last), after);
 }
 
 TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)

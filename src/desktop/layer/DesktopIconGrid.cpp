@@ -1222,21 +1222,23 @@ void DesktopIconGrid::tick()
 {
     const qint64 now = m_time.elapsed();
     bool running = false;
-    bool moved = false;
+    // Each gliding icon is drawn anew along its way, from where it set out to its cell: the rest
+    // of the desktop stays as it is on screen.
+    QRegion glides;
     for (Icon &icon : m_icons) {
         if (icon.glideFrom) {
+            glides += icon.glideFrom->united(icon.frame).toAlignedRect().adjusted(-1, -1, 1, 1);
             if (now - icon.glideStart >= kGlideMs)
                 icon.glideFrom.reset();
             else
                 running = true;
-            moved = true;
         }
     }
-    if (moved) {
+    if (!glides.isEmpty()) {
         followGlides();
         placeRenameField();
-        update();
-        m_floatingLabels->update();
+        update(glides);
+        m_floatingLabels->update(glides);
     }
     for (const qsizetype index : std::as_const(m_drawn)) {
         Icon &icon = m_icons[index];

@@ -226,7 +226,10 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper
 
     // Anything the layout depends on lays the scene out again; the scene keeps nothing itself.
     connect(&model, &DesktopWindowModel::isPrimaryChanged, this, &DesktopSceneView::refresh);
-    connect(&model, &DesktopWindowModel::geometryChanged, this, &DesktopSceneView::refresh);
+    // The icons follow the room the display and the Dock leave them at once: the eye is on what
+    // took or gave the room, and as the app starts that room changes several times within a
+    // second, each change a glide of every icon over the whole desktop.
+    connect(&model, &DesktopWindowModel::geometryChanged, this, [this] { relayOut(false); });
     if (context.store)
         connect(context.store, &DesktopItemStore::itemsChanged, this, &DesktopSceneView::refresh);
     if (context.arrangement)
@@ -256,7 +259,7 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper
         connect(context.pill, &WishPillSettings::modeChanged, this, &DesktopSceneView::refresh);
     if (context.dockReservation)
         connect(context.dockReservation, &DockReservation::insetsByDisplayChanged, this,
-                &DesktopSceneView::refresh);
+                [this] { relayOut(false); });
     if (context.appearance)
         connect(context.appearance, &DesktopAppearance::styleChanged, this, [this] {
             m_styleTaken = true;
@@ -302,6 +305,11 @@ std::function<DesktopGridLayout()> DesktopSceneView::backgroundGrid(DesktopWindo
 
 void DesktopSceneView::refresh()
 {
+    relayOut(true);
+}
+
+void DesktopSceneView::relayOut(bool glides)
+{
     // The icons keep their pictures through a refresh that leaves their look as it was (files
     // come and go, a panel takes a strip of the screen): only a style taken or an icon size the
     // fit changes draws them again.
@@ -322,7 +330,7 @@ void DesktopSceneView::refresh()
     }
     if (m_marquee)
         static_cast<SceneMarquee *>(m_marquee)->setStyle(m_style);
-    placeIcons();
+    placeIcons(glides);
     placeWidgets();
     placePill();
 }

@@ -32,8 +32,10 @@ class DesktopWindowModel;
 /// pill's top edge. Keeps no state of its own: `refresh` lays every
 /// layer out again from the model, the appearance and the collaborators, and follows them by
 /// itself. A Desktop of more than DesktopIconGrid::kLaidOutAtOnce items is placed on a worker
-/// thread first (the icons shown stay meanwhile). With the context's scene folders, the icons
-/// take their looks from them and are drawn again when those change, without a new layout.
+/// thread first (the icons shown stay meanwhile). Icons glide to new cells, except where the
+/// room the display and the Dock leave them changed: they are there at once. With the context's
+/// scene folders, the icons take their looks from them and are drawn again when those change,
+/// without a new layout.
 /// Built and dropped by DesktopRootView. Main thread only.
 class DesktopSceneView final : public QWidget
 {
@@ -98,6 +100,8 @@ private:
     // Lays the icons out again: a large content's placement is worked out on a worker thread
     // (the icons shown stay meanwhile), a small one's at once.
     void placeIcons(bool animated = true);
+    // `refresh`, with the icons gliding to cells they moved to, or there at once.
+    void relayOut(bool glides);
     void showIcons(QList<DesktopItem> items, const DesktopGridLayout &layout,
                    const IconPlacement &placement, bool animated);
     // The scene folders' looks changed, nothing else: the icons' pictures are asked again for
