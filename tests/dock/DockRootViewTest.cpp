@@ -6,6 +6,7 @@
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/shelf/DockBadgeBoard.h"
+#include "dock/shelf/DockLightProviding.h"
 #include "dock/view/DockTileState.h"
 #include "look/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
@@ -170,6 +171,63 @@ TEST_F(DockRootViewTest, TheFirstWorldOverTheStartingLookShowsItsObjectsAtOnce)
     EXPECT_EQ(animating(), 0);
     world(true);
     EXPECT_EQ(animating(), 3);
+}
+
+class RootViewLamp final : public DockLightProviding
+{
+public:
+    QImage unlit, lit;
+    bool isOn = false;
+    DockLightLook shown;
+
+    // The pictures read again from their files: the same pixels under new handles.
+    void read()
+    {
+        shown.unlit = PaintedImage(unlit);
+        shown.lit = PaintedImage(lit);
+        shown.isOn = isOn;
+        Q_EMIT changed();
+    }
+    std::optional<DockLightLook> look(const QString &objectKey, const QString &) const override
+    {
+        if (objectKey != QLatin1String("beta"))
+            return std::nullopt;
+        return shown;
+    }
+};
+
+TEST_F(DockRootViewTest, ALightReadAgainRedrawsTheDockOnlyWhenWhatItDrawsChanged)
+{
+    RootViewLamp lamp;
+    lamp.unlit = QImage(64, 64, QImage::Format_RGBA8888_Premultiplied);
+    lamp.unlit.fill(Qt::darkBlue);
+    lamp.lit = lamp.unlit.copy();
+    lamp.lit.fill(Qt::yellow);
+    lamp.read();
+    model->setLights(&lamp);
+    auto symbols = std::make_shared<AppSymbolSet>();
+    symbols->recipeID = QString(64, u'a');
+    for (const char *name : {"alpha", "beta", "gamma"})
+        symbols->appImages.insert(QString::fromLatin1(name), PaintedImage(lamp.unlit));
+    DesktopStyle style = DesktopStyle::standard();
+    style.worldID = symbols->recipeID;
+    style.dock.appIcons.style = DockAppIconStyle::Painted;
+    style.appSymbols = symbols;
+    rig.appearance.apply(style, false);
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(50);
+
+    counter.paints = 0;
+    lamp.read();
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 0);
+
+    lamp.isOn = true;
+    lamp.read();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000));
 }
 
 TEST_F(DockRootViewTest, TheShelfFrameIsReportedOnlyWhenItChanges)

@@ -12,6 +12,7 @@
 #include "dock/shelf/DockLightSpillView.h"
 #include "dock/shelf/DockLightSpotsKey.h"
 #include "dock/shelf/FixedRoundedRectangle.h"
+#include "dock/view/DockFreestandingObject.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/DockRootAccessible.h"
@@ -38,6 +39,36 @@
 namespace brivel {
 
 namespace {
+
+// The same picture: the same handle, or one read anew from the same file.
+bool rootSamePicture(const PaintedImage &a, const PaintedImage &b)
+{
+    return a == b || (a.devicePixelRatio() == b.devicePixelRatio() && a.image() == b.image());
+}
+
+// Whether the tiles draw the same with the lights' looks `a` as with `b`.
+bool rootDrawTheSame(const QList<std::optional<DockLightLook>> &a,
+                     const QList<std::optional<DockLightLook>> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        if (!a[i] || !b[i] || !rootSamePicture(a[i]->unlit, b[i]->unlit)
+            || !rootSamePicture(a[i]->lit, b[i]->lit)
+            || a[i]->bloom.has_value() != b[i]->bloom.has_value()
+            || (a[i]->bloom && !rootSamePicture(*a[i]->bloom, *b[i]->bloom)))
+            return false;
+        DockLightLook pictures = *b[i];
+        pictures.unlit = a[i]->unlit;
+        pictures.lit = a[i]->lit;
+        pictures.bloom = a[i]->bloom;
+        if (pictures != *a[i])
+            return false;
+    }
+    return true;
+}
 
 // The unit step from the Dock toward its screen edge, in top-left coordinates.
 QPointF rootTowardEdge(DockOrientation orientation)
@@ -752,6 +783,18 @@ void DockRootView::forgetContentRasters()
         drawn.shape.reset();
 }
 
+QList<std::optional<DockLightLook>> DockRootView::tileLightLooks() const
+{
+    QList<std::optional<DockLightLook>> looks;
+    for (const QList<DockTile> *section : {&m_inputs.sections.apps, &m_inputs.sections.others}) {
+        for (const DockTile &tile : *section) {
+            looks.append(DockFreestandingObject::lightLookFor(m_icons.value(tile.id).objectKey,
+                                                              *m_style, m_context.dockLights));
+        }
+    }
+    return looks;
+}
+
 void DockRootView::setRegionIncludesShadows(bool includes)
 {
     if (m_regionIncludesShadows == includes)
@@ -961,8 +1004,17 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     if (m_watchedLights != model.lights()) {
         disconnect(m_lightsChanged);
         m_watchedLights = model.lights();
+        // The lights change for every world they hold and are read again from their files: only
+        // a change of what the shown tiles draw redraws them.
         if (m_watchedLights)
-            m_lightsChanged = connect(m_watchedLights, &DockLightProviding::changed, this, redraw);
+            m_lightsChanged = connect(
+                m_watchedLights, &DockLightProviding::changed, this, [this, redraw] {
+                    QList<std::optional<DockLightLook>> looks = tileLightLooks();
+                    const bool same = rootDrawTheSame(looks, m_tileLightLooks);
+                    m_tileLightLooks = std::move(looks);
+                    if (!same)
+                        redraw();
+                });
     }
     if (m_watchedBadges != model.badges()) {
         disconnect(m_badgesChanged);
@@ -992,6 +1044,7 @@ void DockRootView::rebuild(std::optional<Animation> animation)
         for (const DockTile &tile : *section)
             m_icons.insert(tile.id, m_inputs.icon(tile));
     }
+    m_tileLightLooks = tileLightLooks();
     relayout(*animation);
     if (appears) {
         for (DockTileState *state : std::as_const(m_states))

@@ -274,6 +274,8 @@ private:
     /// Drops the pictures of the tiles' content and the shapes found of them: what they show
     /// changed (a painted object, a badge, a light).
     void forgetContentRasters();
+    // The look of each tile's light, in the row's order: what the tiles draw of the lights.
+    QList<std::optional<DockLightLook>> tileLightLooks() const;
 
     /// Brings the lights' behaviours in line with the spots of this frame's tiles and reads
     /// their opacities at `now`.
@@ -369,6 +371,7 @@ private:
     QHash<QString, double> m_lightOpacities; // the lights' opacities of the frame being drawn
     QMetaObject::Connection m_lightsChanged;
     const DockLightProviding *m_watchedLights = nullptr;
+    QList<std::optional<DockLightLook>> m_tileLightLooks; // as the tiles were last given them
     QMetaObject::Connection m_badgesChanged;
     const DockBadgeBoard *m_watchedBadges = nullptr;
 
