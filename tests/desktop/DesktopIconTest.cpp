@@ -273,30 +273,38 @@ TEST_F(DesktopIconTest, APaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
     EXPECT_FALSE(icon->isPaintingAnimating(url));
 }
 
-// A framed icon that comes on screen waiting for its picture (a thumbnail being made, as at a
-// start) and gets it within a few frames shows it at once; one that waited longer cross-fades.
+// An icon that comes on screen with a stand-in (a framed one waiting for its thumbnail, a plain
+// one before the look's painted symbols are read, as at a start) and gets its picture within a
+// few frames shows it at once; one that waited longer cross-fades.
 TEST_F(DesktopIconTest, APictureThatFollowsItsStandInPromptlyIsShownAtOnce)
 {
     using namespace std::chrono_literals;
-    for (const auto &[waited, fades] : {std::pair{50ms, false}, std::pair{400ms, true}}) {
-        SCOPED_TRACE(waited.count());
-        test::FakeClock clock;
-        test::FakeSleeper ticks;
-        ticks.setHolding(true);
-        ThemedIcon waiting = ThemedIcon::plain(iconTestImage());
-        waiting.sceneFrame = true;
-        waiting.painting = std::make_shared<AppSymbolActivity>(&ticks);
-        auto icon = makeIcon(false, false, waiting);
-        icon->setPaintingClock(&clock);
-        icon->grab();
+    for (const bool framed : {true, false}) {
+        for (const auto &[waited, fades] : {std::pair{50ms, false}, std::pair{400ms, true}}) {
+            SCOPED_TRACE(testing::Message() << (framed ? "framed " : "plain ") << waited.count());
+            test::FakeClock clock;
+            test::FakeSleeper ticks;
+            ticks.setHolding(true);
+            ThemedIcon standIn = ThemedIcon::plain(iconTestImage());
+            standIn.sceneFrame = framed;
+            if (framed)
+                standIn.painting = std::make_shared<AppSymbolActivity>(&ticks);
+            auto icon = makeIcon(false, false, standIn);
+            icon->setPaintingClock(&clock);
+            icon->grab();
 
-        ThemedIcon framed = ThemedIcon::plain(iconTestImage());
-        framed.sceneFrame = true;
-        framed.sceneVignette = iconTestImage();
-        clock.advance(waited);
-        show(*icon, framed);
-        icon->grab();
-        EXPECT_EQ(icon->isPaintingAnimating(item.url), fades);
+            ThemedIcon picture = ThemedIcon::plain(iconTestImage());
+            if (framed) {
+                picture.sceneFrame = true;
+                picture.sceneVignette = iconTestImage();
+            } else {
+                picture.isPainted = true; // the look's painted symbol for its kind of file
+            }
+            clock.advance(waited);
+            show(*icon, picture);
+            icon->grab();
+            EXPECT_EQ(icon->isPaintingAnimating(item.url), fades);
+        }
     }
 }
 

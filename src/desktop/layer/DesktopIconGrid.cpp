@@ -1445,16 +1445,16 @@ void DesktopIconGrid::paintIcon(QPainter &painter, qsizetype index, const QRectF
     Shown &shown = m_shown[icon.item.url];
     shown.painted = true;
     const int kind = AppIconPaintingFrame::pictureKind(picture);
-    // An icon that came on screen waiting for its picture (the frame of a thumbnail being made,
-    // at a start or as a new content shows) and got it within a few frames shows it at once: a
-    // stand-in glimpsed for 50 ms and then cross-faded over 700 ms reads as a flicker.
-    if (shown.painting && shown.beganWaiting && kind != shown.beganKind
+    // An icon that came on screen with a stand-in (the frame of a thumbnail being made, the plain
+    // icon before the look's painted symbols are read at a start) and got its picture within a
+    // few frames shows it at once: a stand-in glimpsed for 50 ms and then cross-faded over 700 ms
+    // reads as a flicker.
+    if (shown.painting && kind != shown.beganKind
         && shown.paintingSince.msecsTo(m_paintingClock->now()) < kPromptPictureMs)
         shown.painting.reset();
     if (!shown.painting) {
         shown.painting = std::make_shared<AppIconPaintingTransition>(*m_paintingClock);
         shown.paintingSince = m_paintingClock->now();
-        shown.beganWaiting = picture.painting != nullptr;
         shown.beganKind = kind;
     }
     const DesktopIconArtwork artwork{icon.item, picture, &m_style};

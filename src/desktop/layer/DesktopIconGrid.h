@@ -90,8 +90,8 @@ public:
     static constexpr int kLaidOutAtOnce = 500;
     static constexpr int kBuildSliceMs = 8;
     /// A picture that replaces its stand-in (an icon shown waiting for its picture, e.g. a
-    /// thumbnail being made) within this long after the icon came on screen is shown at once
-    /// instead of cross-fading.
+    /// thumbnail being made, or the plain icon before the look's painted symbols are read)
+    /// within this long after the icon came on screen is shown at once instead of cross-fading.
     static constexpr int kPromptPictureMs = 250;
 
     /// Runs a prepared drag to its end and answers what the target did; the default execs it.
@@ -288,9 +288,8 @@ private:
     struct Shown
     {
         std::shared_ptr<AppIconPaintingTransition> painting;
-        // When `painting` began (on the painting clock), and whether it began on a stand-in.
+        // When `painting` began (on the painting clock), and the picture kind it began on.
         QDateTime paintingSince;
-        bool beganWaiting = false;
         int beganKind = 0;
         QPointer<SceneFolderIconView> folder;
         SharedPicture picture;
