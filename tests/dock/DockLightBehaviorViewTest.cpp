@@ -189,6 +189,35 @@ TEST_F(DockLightBehaviorViewTest, AFadeOrIgnitionMovesUntilItEndsAndTheLoopsForE
     EXPECT_FALSE(view.isMovingAt(clock.now()));
 }
 
+TEST_F(DockLightBehaviorViewTest, TheOpacityRateBoundsEveryChangeAndABreathNeedsFewFrames)
+{
+    // The Dock paces a moving light's frames by the rate: no change may outrun it.
+    for (const DockLightKind kind :
+         {DockLightKind::Bulb, DockLightKind::Flame, DockLightKind::Glow}) {
+        SCOPED_TRACE(int(kind));
+        DockLightBehaviorView light{&clock, &sleeper};
+        light.update(true, kind, Motion::Full);
+        const double rate = light.opacityRate();
+        ASSERT_GT(rate, 0);
+        const QDateTime start = clock.now();
+        double steepest = 0;
+        for (int ms = 0; ms < 6000; ++ms) {
+            const double change = std::abs(light.opacityAt(start.addMSecs(ms + 1))
+                                           - light.opacityAt(start.addMSecs(ms)));
+            steepest = std::max(steepest, change * 1000);
+        }
+        EXPECT_LE(steepest, rate);
+    }
+    // A glow breathes by less than an opacity step in a frame of a 60 Hz screen.
+    DockLightBehaviorView glow{&clock, &sleeper};
+    glow.update(true, DockLightKind::Glow, Motion::Full);
+    EXPECT_GT(1.0 / 255 / glow.opacityRate(), 1.0 / 60);
+    view.update(true, DockLightKind::Neon, Motion::Full);
+    EXPECT_TRUE(std::isinf(view.opacityRate())); // the ignition jumps
+    view.update(true, DockLightKind::Neon, Motion::None);
+    EXPECT_EQ(view.opacityRate(), 0);
+}
+
 TEST_F(DockLightBehaviorViewTest, ALightFirstShownOffHasNoFadeToRun)
 {
     // Its Dock would draw it anew, unchanged, at every frame of the fade.

@@ -173,6 +173,35 @@ double DockLightBehaviorView::opacityAt(const QDateTime &moment) const
     return m_opacity;
 }
 
+double DockLightBehaviorView::opacityRate() const
+{
+    // The ease in and out climbs at most twice as steeply as a straight line.
+    constexpr double easedSlope = 2;
+    const Animation &a = m_animation;
+    switch (a.type) {
+    case Animation::Type::None:
+        return 0;
+    case Animation::Type::Fade:
+        return a.duration > 0 ? easedSlope * std::abs(a.to - a.from) / a.duration
+                              : std::numeric_limits<double>::infinity();
+    case Animation::Type::Breathing:
+        return easedSlope * 0.2 / a.duration;
+    case Animation::Type::Flame: {
+        // A Catmull-Rom curve through the keyframes climbs at most twice as steeply as its
+        // steepest straight segment.
+        const QList<double> values = flameValues();
+        double steepest = 0;
+        for (qsizetype i = 1; i < values.size(); ++i)
+            steepest = std::max(steepest, std::abs(values[i] - values[i - 1]));
+        return 2 * steepest * double(values.size() - 1) / a.duration;
+    }
+    case Animation::Type::Neon:
+    case Animation::Type::Flicker:
+        break;
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
 bool DockLightBehaviorView::isMovingAt(const QDateTime &moment) const
 {
     const Animation &a = m_animation;

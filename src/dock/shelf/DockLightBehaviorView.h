@@ -86,6 +86,9 @@ public:
     /// Whether the opacity still changes after `moment`: a fade, ignition or flicker not yet
     /// over, or an endless flicker or breath.
     bool isMovingAt(const QDateTime &moment) const;
+    /// The most the opacity can change in a second of the running animation: a bound, not the
+    /// rate of the moment; 0 for none, infinity for the ignition and flickers, which jump.
+    double opacityRate() const;
 
     const std::optional<State> &shown() const { return m_shown; }
     const Animation &animation() const { return m_animation; }

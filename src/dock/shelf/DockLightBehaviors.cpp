@@ -74,6 +74,18 @@ std::optional<double> DockLightBehaviors::spillOpacity(const QString &key,
     return view->opacityAt(moment);
 }
 
+double DockLightBehaviors::opacityRate(const QDateTime &moment) const
+{
+    double rate = 0;
+    for (const auto &[key, pair] : m_pairs) {
+        for (const DockLightBehaviorView *view : {pair.light.get(), pair.spill.get()}) {
+            if (view->isMovingAt(moment))
+                rate = std::max(rate, view->opacityRate());
+        }
+    }
+    return rate;
+}
+
 bool DockLightBehaviors::isMovingAt(const QDateTime &moment) const
 {
     for (const auto &[key, pair] : m_pairs) {

@@ -45,6 +45,9 @@ public:
     std::optional<double> spillOpacity(const QString &key, const QDateTime &moment) const;
     /// Whether any light or spill still moves after `moment`.
     bool isMovingAt(const QDateTime &moment) const;
+    /// The most any light or spill still moving after `moment` changes its opacity in a second
+    /// (DockLightBehaviorView::opacityRate); 0 when none moves.
+    double opacityRate(const QDateTime &moment) const;
 
 Q_SIGNALS:
     /// A behaviour started to change its opacity (a new state or a rare flicker).

@@ -1206,14 +1206,37 @@ void DockRootView::scheduleFrames()
 
 void DockRootView::requestFrame()
 {
-    if (m_frameTimer.isActive())
-        return;
+    scheduleFrame(frameInterval());
+}
+
+void DockRootView::scheduleFrame(std::chrono::nanoseconds interval)
+{
     using namespace std::chrono;
-    const nanoseconds interval = frameInterval();
     const nanoseconds since = m_sinceFrame.isValid() ? nanoseconds(m_sinceFrame.nsecsElapsed())
                                                      : interval;
     // Rounded up, so that frames never come faster than the screen shows them.
-    m_frameTimer.start(ceil<milliseconds>(std::max(nanoseconds(0), interval - since)));
+    const milliseconds wait = ceil<milliseconds>(std::max(nanoseconds(0), interval - since));
+    if (m_frameTimer.isActive() && m_frameTimer.remainingTimeAsDuration() <= wait)
+        return;
+    m_frameTimer.start(wait);
+}
+
+std::chrono::nanoseconds DockRootView::animationInterval(const QDateTime &now) const
+{
+    using namespace std::chrono;
+    const nanoseconds frame = frameInterval();
+    if (needsFullFrames(now) || isDockHoverEasingBack(m_hover, now))
+        return frame;
+    for (const DockTileState *state : m_states) {
+        if (state->isAnimating())
+            return frame;
+    }
+    // A light breathing slowly changes by less than an opacity step from one frame to the
+    // next: its frames come as often as it changes by one, never more often than the screen's.
+    const double rate = m_lightBehaviors->opacityRate(now);
+    if (rate <= 0 || !std::isfinite(rate))
+        return frame;
+    return std::max(frame, duration_cast<nanoseconds>(duration<double>(1.0 / 255 / rate)));
 }
 
 void DockRootView::requestFullFrame()
@@ -1282,7 +1305,7 @@ void DockRootView::flushFrame()
         }
     }
     if (isAnimating())
-        requestFrame();
+        scheduleFrame(animationInterval(now));
     else if (!m_hover.pointer || (m_hover.leftAt && !isDockHoverEasingBack(m_hover, now)))
         forgetContentRasters(); // nothing is magnified until the pointer comes back
 }

@@ -175,6 +175,11 @@ private:
     bool isAnimating() const;
     /// Asks for the next frame: at once when the last one is a frame's time ago, else when it is.
     void requestFrame();
+    /// Asks for the next frame `interval` after the last one, or sooner where one is asked for.
+    void scheduleFrame(std::chrono::nanoseconds interval);
+    /// The time from one frame of the running animations to the next: a frame's, or where only
+    /// lights move, as long as the fastest of them takes to change by an opacity step.
+    std::chrono::nanoseconds animationInterval(const QDateTime &now) const;
     /// The next frame repaints the whole Dock.
     void requestFullFrame();
     /// One frame: repaints what changed since the last paint, and asks for the next while
