@@ -552,8 +552,9 @@ AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
         co_return std::shared_ptr<const AppSymbolSet>();
     // The same world under another name, art or palette is a stale hand-over of the shown one.
     const bool sameID = world && self->m_world && world->recipeID == self->m_world->recipeID;
+    // Returned as a copy: QCoro moves from a member named in a co_return.
     if (sameID && *world != *self->m_world)
-        co_return self->m_symbols;
+        co_return std::shared_ptr<const AppSymbolSet>(self->m_symbols);
 
     self->m_world = world;
     self->m_symbols.reset();

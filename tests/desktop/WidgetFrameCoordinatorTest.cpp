@@ -144,6 +144,10 @@ TEST_F(WidgetFrameCoordinatorTest, StoredFramesAreReadAndIncompleteOnesPainted)
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->centerColor(), ThemeColor::initHex("#1A334D"));
     EXPECT_TRUE(m_painter->requests.isEmpty());
+    // Asked again for the same world, it answers the same frame every time and keeps it.
+    EXPECT_EQ(prepare(m_coordinator, frameRequest(kWorldA)), stored);
+    EXPECT_EQ(prepare(m_coordinator, frameRequest(kWorldA)), stored);
+    EXPECT_EQ(m_coordinator.art(), stored);
 
     // Only the picture of B: not stored, so it is painted.
     QDir().mkpath(m_root.filePath(kWorldB));

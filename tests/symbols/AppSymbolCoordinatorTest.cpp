@@ -303,6 +303,7 @@ TEST_F(AppSymbolCoordinatorTest, SwitchingWorldsAdoptsOnlyAnEqualOrAnotherWorld)
         m_coordinator.switchWorld(coordWorld(kCoordWorldID, QStringLiteral("Renamed"))));
     EXPECT_EQ(renamed, shown);
     EXPECT_EQ(m_coordinator.world()->name, QStringLiteral("W"));
+    EXPECT_EQ(m_coordinator.symbols(), shown); // still held after being handed back
 
     const auto reloaded = await(m_coordinator.switchWorld(coordWorld()));
     ASSERT_TRUE(reloaded);

@@ -32,8 +32,10 @@ bool WidgetFrameCoordinator::isPainting(const QString &recipeID) const
 QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
 WidgetFrameCoordinator::prepare(std::optional<WidgetFrameRequest> wanted)
 {
+    // Returned as a copy: QCoro moves from a member named in a co_return, which would leave the
+    // frame shown once and gone the next time the same world asks.
     if (wanted && m_request && m_request->recipeID == wanted->recipeID)
-        co_return m_art;
+        co_return std::shared_ptr<const WidgetFrameArt>(m_art);
     m_request = wanted;
     m_art = nullptr;
     if (!wanted)
