@@ -4,6 +4,7 @@
 #include "foundation/MeasuredBounds.h"
 #include "recipe/ThemeArtwork.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace brivel {
@@ -28,7 +29,57 @@ QMap<Key, PaintedImage> symbolImagesOf(QMap<Key, QImage> &bitmaps)
     return images;
 }
 
+bool holdsLongerThan(const QImage &bitmap, int side)
+{
+    return bitmap.width() > side || bitmap.height() > side;
+}
+
+template<typename Key>
+bool anyLongerThan(const QMap<Key, QImage> &bitmaps, int side)
+{
+    return std::any_of(bitmaps.cbegin(), bitmaps.cend(),
+                       [side](const QImage &bitmap) { return holdsLongerThan(bitmap, side); });
+}
+
+// The bitmaps of `from` at most `side` pixels long, with their drawable images; an object already
+// small enough keeps its handle (and whatever copies it has cached).
+template<typename Key>
+void heldSymbols(const QMap<Key, QImage> &from, const QMap<Key, PaintedImage> &fromImages, int side,
+                 QMap<Key, QImage> &bitmaps, QMap<Key, PaintedImage> &images)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it) {
+        const auto image = fromImages.constFind(it.key());
+        if (!holdsLongerThan(it.value(), side) && image != fromImages.cend()) {
+            bitmaps.insert(it.key(), it.value());
+            images.insert(it.key(), *image);
+            continue;
+        }
+        const QImage &bitmap = it.value();
+        const PaintedImage reduced = MeasuredBounds::measuredImage(
+            holdsLongerThan(bitmap, side)
+                ? bitmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : bitmap,
+            AppSymbolSet::imageSide, ThemeArtwork::iconAlphaThreshold);
+        bitmaps.insert(it.key(), reduced.image());
+        images.insert(it.key(), reduced);
+    }
+}
+
 } // namespace
+
+std::shared_ptr<const AppSymbolSet> AppSymbolSet::held(std::shared_ptr<const AppSymbolSet> set)
+{
+    if (!set
+        || (!anyLongerThan(set->appSymbols, heldSide)
+            && !anyLongerThan(set->categorySymbols, heldSide)))
+        return set;
+    auto kept = std::make_shared<AppSymbolSet>();
+    kept->recipeID = set->recipeID;
+    heldSymbols(set->appSymbols, set->appImages, heldSide, kept->appSymbols, kept->appImages);
+    heldSymbols(set->categorySymbols, set->categoryImages, heldSide, kept->categorySymbols,
+                kept->categoryImages);
+    return kept;
+}
 
 AppSymbolSet::AppSymbolSet(const QString &recipeID, QMap<QString, QImage> appSymbols,
                            QMap<AppSymbolCategory, QImage> categorySymbols)

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 namespace brivel {
 
 /// One world's painted app symbols: the decoded bitmaps of the Dock's apps (by app key) and of
@@ -18,6 +20,11 @@ struct AppSymbolSet
 {
     /// The side, in device-independent pixels, at which every symbol image is drawn.
     static constexpr int imageSide = 128;
+    /// The longest side, in pixels, of a bitmap in a set that is shown: no view draws an object
+    /// larger than `imageSide` points, and three device pixels a point is as sharp as any screen
+    /// shows it. A painted object is some 768 pixels a side; a world's two dozen of them held
+    /// whole would weigh tens of megabytes for nothing a person sees.
+    static constexpr int heldSide = imageSide * 3;
 
     /// An empty set of no world.
     AppSymbolSet() = default;
@@ -27,6 +34,12 @@ struct AppSymbolSet
     /// drawable images' buffers (their device pixel ratio is the drawable one's).
     AppSymbolSet(const QString &recipeID, QMap<QString, QImage> appSymbols,
                  QMap<AppSymbolCategory, QImage> categorySymbols);
+
+    /// `set` as a shown world keeps it: each bitmap longer than `heldSide` scaled down to it
+    /// (aspect kept) and measured again, the others shared as they are; `set` itself when none
+    /// is longer. The stored files keep the full pictures, so whatever is saved, compared with
+    /// what is stored or put back reads those, never a held set. Any thread.
+    static std::shared_ptr<const AppSymbolSet> held(std::shared_ptr<const AppSymbolSet> set);
 
     QString recipeID; // the world the symbols were painted for
     QMap<QString, QImage> appSymbols;

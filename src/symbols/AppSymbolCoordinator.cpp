@@ -331,9 +331,13 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
            static_cast<long long>(result.cellIssues), qUtf8Printable(formatUSD(batchCostUSD)),
            qUtf8Printable(formatUSD(direction->costUSD)), qUtf8Printable(formatUSD(result.costUSD)),
            qUtf8Printable(formatUSD(worldCostUSD)));
+    // The shown set keeps smaller pictures than the stored ones; they are made in the pool.
+    QFuture<std::shared_ptr<const AppSymbolSet>> holding = QtConcurrent::run(
+        [set] { return AppSymbolSet::held(set); });
+    const std::shared_ptr<const AppSymbolSet> shown = co_await holding;
     if (!self)
         co_return;
-    self->mergeSymbols(set);
+    self->mergeSymbols(shown);
     self->m_activity->stopPainting(images);
     if (images.size() < apps.size()) {
         QCoro::Task<> fallback = self->paintCategoryFallback(world, plan, plan.motifs);
@@ -432,7 +436,7 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
             image != set->categoryImages.cend())
             merged->categoryImages.insert(it.key(), *image);
     }
-    m_symbols = std::move(merged);
+    m_symbols = AppSymbolSet::held(std::move(merged));
     Q_EMIT symbolsChanged(m_symbols);
 }
 
@@ -484,7 +488,7 @@ AppSymbolCoordinator::PlanWrite AppSymbolCoordinator::writePlanCapturing(
 
 void AppSymbolCoordinator::publish(std::shared_ptr<const AppSymbolSet> set)
 {
-    m_symbols = std::move(set);
+    m_symbols = AppSymbolSet::held(std::move(set));
     Q_EMIT symbolsChanged(m_symbols);
 }
 
@@ -568,7 +572,7 @@ AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
     self->m_loading = true;
     const AppSymbolStore store = self->m_store;
     QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-        [store, id = world->recipeID] { return store.loadSet(id); });
+        [store, id = world->recipeID] { return AppSymbolSet::held(store.loadSet(id)); });
     const std::shared_ptr<const AppSymbolSet> loaded = co_await loading;
     // A later switch took over meanwhile; its own load resets `loading`.
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)
@@ -579,11 +583,11 @@ AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)
         co_return self ? self->m_symbols : nullptr;
 
-    self->m_symbols = checked;
+    self->m_symbols = AppSymbolSet::held(checked);
     self->refreshOwnAppSymbol(*world);
     self->requestSharperObjects(*world);
     self->m_loading = false;
-    co_return checked;
+    co_return std::shared_ptr<const AppSymbolSet>(self->m_symbols);
 }
 
 } // namespace brivel

@@ -202,8 +202,8 @@ public:
     bool useLibraryObject(const QImage &image, const QString &key,
                           const std::optional<QString> &subjectName,
                           const QString &prompt) override;
-    /// The app's stored object in the current world (plan entry and published image, either
-    /// missing). Writes nothing.
+    /// The app's stored object in the current world (plan entry and stored image, whole; the
+    /// published one where the file is unreadable; either missing). Writes nothing.
     DockObjectSnapshot storedSnapshot(const QString &key) const override;
     /// Puts a snapshot back into the current world: its image and design through
     /// useLibraryObject, or, when it had no image, removes the key's entry and published object

@@ -229,7 +229,7 @@ AppSymbolCoordinator::checkShownWorldTask(QPointer<AppSymbolCoordinator> self,
     std::shared_ptr<const AppSymbolSet> shown = set;
     if (clean.result) {
         QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-            [store, id] { return store.loadSet(id); });
+            [store, id] { return AppSymbolSet::held(store.loadSet(id)); });
         shown = co_await loading;
         if (!self)
             co_return shown;

@@ -33,17 +33,21 @@ setWithLibraryObject(const std::shared_ptr<const AppSymbolSet> &shown, const QSt
 DockObjectSnapshot AppSymbolCoordinator::storedSnapshot(const QString &key) const
 {
     DockObjectSnapshot snapshot{key, std::nullopt, std::nullopt};
+    std::optional<AppSymbolStore::Entry> stored;
     if (m_world) {
         if (const std::optional<LibraryPlan> plan = m_store.loadPlan(m_world->recipeID)) {
-            if (const auto entry = plan->apps.constFind(key); entry != plan->apps.cend())
+            if (const auto entry = plan->apps.constFind(key); entry != plan->apps.cend()) {
+                stored = *entry;
                 snapshot.entry = AppSymbolDesign{entry->object, entry->description, entry->light};
+            }
         }
     }
-    if (m_symbols) {
-        if (const auto image = m_symbols->appSymbols.constFind(key);
-            image != m_symbols->appSymbols.cend())
-            snapshot.image = *image;
-    }
+    if (!m_symbols || !m_symbols->appSymbols.contains(key))
+        return snapshot;
+    // The stored picture, whole, where there is one: the shown one is held smaller, and putting
+    // it back must not leave the world with a coarser object than it had.
+    const QImage whole = stored ? m_store.loadAppImage(m_world->recipeID, *stored) : QImage();
+    snapshot.image = whole.isNull() ? m_symbols->appSymbols.value(key) : whole;
     return snapshot;
 }
 

@@ -167,7 +167,7 @@ QCoro::Task<> AppSymbolCoordinator::reloadShownTask(QPointer<AppSymbolCoordinato
         co_return;
     const AppSymbolStore store = self->m_store;
     QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-        [store, recipeID] { return store.loadSet(recipeID); });
+        [store, recipeID] { return AppSymbolSet::held(store.loadSet(recipeID)); });
     const std::shared_ptr<const AppSymbolSet> set = co_await loading;
     if (!set || !self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;

@@ -62,7 +62,6 @@ void AppSymbolCoordinator::requestSharperObjects(const AppSymbolWorld &world)
         job.designs.append(AppSymbolDesign{
             entry.object, entry.description,
             entry.light ? entry.light : DockLight::detect(entry.object, entry.description)});
-        job.shown.insert(key, m_symbols->appSymbols.value(key));
     }
     qCInfo(lcThemeEngine, "Repainting %lld objects in \u201C%s\u201D at %s",
            static_cast<long long>(keys.size()), qUtf8Printable(world.name),
@@ -75,6 +74,19 @@ QCoro::Task<> AppSymbolCoordinator::sharperTask(QPointer<AppSymbolCoordinator> s
                                                 std::shared_ptr<AppSymbolPainting> painter,
                                                 SharperJob job)
 {
+    if (!self)
+        co_return;
+    // The stored pictures the pass starts from, whole (the shown ones are held smaller): what it
+    // writes replaces only these, never an object put in meanwhile.
+    QFuture<QMap<QString, QImage>> reading = QtConcurrent::run([store = self->m_store, job] {
+        QMap<QString, QImage> shown;
+        for (qsizetype i = 0; i < job.keys.size(); ++i)
+            shown.insert(job.keys.at(i), store.loadAppImage(job.world.recipeID, job.entries.at(i)));
+        return shown;
+    });
+    job.shown = co_await reading;
+    if (!self)
+        co_return;
     QCoro::Task<AppSymbolPaintResult> painting = paintDesignsOnce(painter, job.designs, job.world,
                                                                   job.motifs);
     const AppSymbolPaintResult result = co_await std::move(painting);

@@ -295,13 +295,9 @@ std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recip
     if (!plan)
         return nullptr;
     const QString folder = m_root + QLatin1Char('/') + recipeID;
-    const QString appsFolder = folder + QLatin1Char('/') + kAppsFolderName;
     QMap<QString, QImage> apps;
     for (auto it = plan->apps.cbegin(); it != plan->apps.cend(); ++it) {
-        // A file name from a downloaded plan must not lead anywhere but into "apps".
-        if (!isImageFileName(it.value().file))
-            continue;
-        const QImage image = storedSymbolImage(appsFolder, it.value().file);
+        const QImage image = loadAppImage(recipeID, it.value());
         if (!image.isNull())
             apps.insert(it.key(), image);
     }
@@ -318,6 +314,15 @@ std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recip
     if (apps.isEmpty() && categories.isEmpty())
         return nullptr;
     return std::make_shared<const AppSymbolSet>(recipeID, std::move(apps), std::move(categories));
+}
+
+QImage AppSymbolStore::loadAppImage(const QString &recipeID, const Entry &entry) const
+{
+    // A file name from a downloaded plan must not lead anywhere but into "apps".
+    if (!isImageFileName(entry.file))
+        return {};
+    return storedSymbolImage(
+        m_root + QLatin1Char('/') + recipeID + QLatin1Char('/') + kAppsFolderName, entry.file);
 }
 
 QStringList AppSymbolStore::storedWorldIDs() const

@@ -119,6 +119,9 @@ public:
     /// The world's stored objects; null when there is no plan or no image at all. Category images
     /// are read only when the plan says "hasCategories".
     std::shared_ptr<const AppSymbolSet> loadSet(const QString &recipeID) const;
+    /// The stored picture of one app entry of the world's plan, whole; null when the entry's file
+    /// name is unsafe or the file is missing or unreadable.
+    QImage loadAppImage(const QString &recipeID, const Entry &entry) const;
     /// The recipe ids under the root that have a readable plan, ascending.
     QStringList storedWorldIDs() const;
 

@@ -122,6 +122,35 @@ TEST(AppSymbolStoreNames, ImageFileNamesAreTwentyFourHexDigitsOfTheKeysDigest)
     EXPECT_EQ(hexByteStrings(QByteArray("\x00\x0f\xff", 3)), (QStringList{"00", "0f", "ff"}));
 }
 
+TEST(AppSymbolHeldSet, LongObjectsAreHeldAtTheHeldSideAndTheOthersKeepTheirImages)
+{
+    const auto small = std::make_shared<const AppSymbolSet>(
+        kWorldA, QMap<QString, QImage>{{QStringLiteral("app.small"), storeTestPicture(Qt::red)}},
+        QMap<AppSymbolCategory, QImage>());
+    EXPECT_EQ(AppSymbolSet::held(small), small);
+    EXPECT_EQ(AppSymbolSet::held(nullptr), nullptr);
+
+    QImage wide = storeTestPicture(Qt::blue, 768).scaled(768, 400);
+    const auto large = std::make_shared<const AppSymbolSet>(
+        kWorldA,
+        QMap<QString, QImage>{{QStringLiteral("app.small"), storeTestPicture(Qt::red)},
+                              {QStringLiteral("app.wide"), wide}},
+        QMap<AppSymbolCategory, QImage>{
+            {allAppSymbolCategories().front(), storeTestPicture(Qt::green, 1024)}});
+    const std::shared_ptr<const AppSymbolSet> held = AppSymbolSet::held(large);
+    ASSERT_NE(held, large);
+    EXPECT_EQ(held->recipeID, kWorldA);
+    EXPECT_EQ(held->appSymbols.value(QStringLiteral("app.wide")).size(), QSize(384, 200));
+    EXPECT_EQ(held->categorySymbols.first().size(), QSize(384, 384));
+    EXPECT_EQ(held->appImages.value(QStringLiteral("app.wide")).size().width(),
+              AppSymbolSet::imageSide);
+    EXPECT_TRUE(held->appImages.value(QStringLiteral("app.wide")).measuredBounds());
+    EXPECT_EQ(held->appImages.value(QStringLiteral("app.small")),
+              large->appImages.value(QStringLiteral("app.small")));
+    // The set it came from is left whole.
+    EXPECT_EQ(large->appSymbols.value(QStringLiteral("app.wide")).size(), QSize(768, 400));
+}
+
 TEST_F(AppSymbolStoreTest, RootIsAppSymbolsInTheSupportFolder)
 {
     EXPECT_EQ(AppSymbolStore::defaultRoot(),

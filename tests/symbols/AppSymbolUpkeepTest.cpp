@@ -29,13 +29,15 @@ const QString kUpkeepThirdID = QString(64, QLatin1Char('b'));
 
 // A disc on transparency: an object the isolator takes as it is. (A square fills its own box
 // and counts as a tile, which the isolator refuses.)
-QImage upkeepDisc(const QColor &color = Qt::darkMagenta)
+QImage upkeepDisc(const QColor &color = Qt::darkMagenta, int side = 32)
 {
-    QImage image(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            if ((x - 15.5) * (x - 15.5) + (y - 15.5) * (y - 15.5) <= 10 * 10)
+    const double centre = (side - 1) / 2.0;
+    const double radius = side * 10.0 / 32;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if ((x - centre) * (x - centre) + (y - centre) * (y - centre) <= radius * radius)
                 image.setPixelColor(x, y, color);
         }
     }
@@ -465,6 +467,35 @@ TEST_F(AppSymbolUpkeepTest, ALibraryPieceKeepsTheEntrysDesignWhereNoneIsGivenAnd
         m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.a")), upkeepDisc()));
     EXPECT_TRUE(imagesHaveSamePixels(
         m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")), upkeepDisc()));
+}
+
+TEST_F(AppSymbolUpkeepTest, AShownObjectIsHeldAtTheSizeItIsDrawnAndAnUndoPutsBackTheWholeOne)
+{
+    const QImage whole = upkeepDisc(Qt::darkMagenta, 768);
+    storeImages({{QStringLiteral("app.a"), whole}}, stampedPlan());
+    show();
+
+    const std::shared_ptr<const AppSymbolSet> shown = m_coordinator.symbols();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->appSymbols.value(QStringLiteral("app.a")).size(),
+              QSize(AppSymbolSet::heldSide, AppSymbolSet::heldSide));
+    const PaintedImage drawn = shown->appImages.value(QStringLiteral("app.a"));
+    EXPECT_EQ(drawn.size(), QSizeF(AppSymbolSet::imageSide, AppSymbolSet::imageSide));
+    EXPECT_EQ(drawn.image().constBits(),
+              shown->appSymbols.value(QStringLiteral("app.a")).constBits());
+    ASSERT_TRUE(drawn.measuredBounds());
+
+    // The Library's undo keeps the stored picture, not the smaller one shown.
+    const DockObjectSnapshot snapshot = m_coordinator.storedSnapshot(QStringLiteral("app.a"));
+    ASSERT_TRUE(snapshot.image);
+    EXPECT_TRUE(imagesHaveSamePixels(*snapshot.image, whole));
+    ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(Qt::red, 768), QStringLiteral("app.a"),
+                                               std::nullopt, {}));
+    EXPECT_EQ(m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.a")).width(),
+              AppSymbolSet::heldSide);
+    ASSERT_TRUE(m_coordinator.undoLibraryObject(snapshot));
+    EXPECT_TRUE(imagesHaveSamePixels(
+        m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")), whole));
 }
 
 TEST_F(AppSymbolUpkeepTest, UndoingForAnAppWithoutPictureRemovesItsEntry)
