@@ -74,6 +74,12 @@ WidgetFrameArt::WidgetFrameArt(QString recipeID, QImage image, const ThemeColor 
     m_pointSize = QSizeF(m_image.width() * scale, m_image.height() * scale);
     if (!m_calmPanel)
         m_borderDepth = frameBorderDepth(m_image, m_centerColor) * scale;
+    if (shorter > heldShorterSide) {
+        const double held = heldShorterSide / shorter;
+        m_image = m_image.scaled(
+            QSize(qRound(m_image.width() * held), qRound(m_image.height() * held)),
+            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
 }
 
 DockShelf shelfForFrameMaterial(WidgetFrameMaterial material)

@@ -29,8 +29,12 @@ public:
 
     /// Identity of the recipe the frame was painted for.
     const QString &recipeID() const { return m_recipeID; }
-    /// The frame bitmap, pixels as painted.
+    /// The frame bitmap as painted, at most `heldShorterSide` pixels on its shorter side (the
+    /// stored file keeps it whole).
     const QImage &image() const { return m_image; }
+    /// The frame is drawn with its shorter side 160 points: three device pixels a point is as
+    /// sharp as any screen shows it, where a painting-sized frame would hold megabytes more.
+    static constexpr int heldShorterSide = 480;
     /// The size the bitmap is drawn at, in points: scaled so that its shorter side is 160 (a
     /// side below one pixel counts as one).
     QSizeF pointSize() const { return m_pointSize; }

@@ -144,7 +144,8 @@ TEST_F(WidgetFramePainterTest, AFrameOnAPlainSurroundIsCutToItAndKeepsItsCalmCen
     const WidgetFramePaintResult result = paintReturning(picture);
     ASSERT_NE(result.art, nullptr);
     EXPECT_EQ(result.art->recipeID(), QString(64, u'c'));
-    EXPECT_EQ(result.art->image().size(), QSize(824, 520));
+    // Held at three pixels a point of its 160-point shorter side; stored as cut.
+    EXPECT_EQ(result.art->image().size(), QSize(761, 480));
     EXPECT_FALSE(result.art->calmPanel().has_value());
     EXPECT_EQ(result.art->centerColor().hexString(),
               ThemeColor(240 / 255.0, 230 / 255.0, 210 / 255.0).hexString());
@@ -174,7 +175,7 @@ TEST_F(WidgetFramePainterTest, UnreadableCentresGetAPanelInTheSurfaceColour)
     const WidgetFramePaintResult clear = paintReturning(
         framedPicture({1024, 640}, Qt::transparent, {100, 60, 824, 520}, 80, Qt::transparent));
     ASSERT_NE(clear.art, nullptr);
-    EXPECT_EQ(clear.art->image().size(), QSize(824, 520));
+    EXPECT_EQ(clear.art->image().size(), QSize(761, 480));
     EXPECT_EQ(clear.art->calmPanel(), ThemeColor(0.2, 0.4, 0.6, 1));
     EXPECT_EQ(clear.art->centerColor(), ThemeColor(0.2, 0.4, 0.6, 1));
     EXPECT_TRUE(log.contains("Widget frame center isn't calm (alpha 0.000000, variation 0.000000); "
