@@ -51,6 +51,8 @@ constexpr std::chrono::milliseconds kFrameCheck{5};
 // How long the start waits at most for the world's painting to be read before the desktop's
 // windows are made: made before, they would show the world bare for a moment, then its painting.
 constexpr std::chrono::milliseconds kLongestPaintingWait{700};
+// How long a step waits at most for a window the window manager has yet to map.
+constexpr std::chrono::milliseconds kLongestWindowWait{1000};
 
 } // namespace
 
@@ -178,19 +180,29 @@ void AppDelegate::launchWindows()
         env.worlds->checkThumbnails();
     showFirstWindow();
 
-    if (m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey)) && env.wishBar) {
-        if (const std::optional<QString> wish = LaunchSetup::launchWish(m_parts.arguments)) {
-            qCInfo(lcAppLifecycle) << "Making the wish passed at launch";
-            env.wishBar->show();
-            env.wishBar->model().setText(*wish);
-            env.wishBar->model().submit();
-        }
-    }
+    // The wish bar opens once the first window has drawn. Opened in the same turn, the window the
+    // window manager maps last may take the keys, and a bar that never had them is never told it
+    // lost them: it stayed open in front of every window until closed by hand.
+    if (m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey)) && env.wishBar
+        && LaunchSetup::launchWish(m_parts.arguments))
+        nextTurn(&AppDelegate::makeLaunchWish, {}, kLongestWindowWait);
 
     // Runs on by itself; the launch does not wait for it.
     settleCurrentWorld(env.themeController, env.worlds,
                        env.areas ? env.areas->appSymbols : nullptr);
     finishLaunched();
+}
+
+void AppDelegate::makeLaunchWish()
+{
+    WishBarController *wishBar = m_parts.environment.wishBar;
+    const std::optional<QString> wish = LaunchSetup::launchWish(m_parts.arguments);
+    if (!wishBar || !wish)
+        return;
+    qCInfo(lcAppLifecycle) << "Making the wish passed at launch";
+    wishBar->show();
+    wishBar->model().setText(*wish);
+    wishBar->model().submit();
 }
 
 void AppDelegate::showFirstWindow()

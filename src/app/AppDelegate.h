@@ -91,6 +91,7 @@ private:
     void launchDesktop();
     void launchDock();
     void launchWindows();
+    void makeLaunchWish();
     /// Runs `step` in a later turn, once the windows shown so far have drawn and `stillPreparing`
     /// (when given) answers false, or after a short wait at most.
     void nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing = {},
