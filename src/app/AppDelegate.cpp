@@ -239,6 +239,10 @@ void AppDelegate::welcomeFinished()
 
 void AppDelegate::reopen()
 {
+    // The main window brought forward takes the keys from the wish bar, which hides then; a bar
+    // the window manager never gave the keys would instead stay in front of it.
+    if (WishBarController *wishBar = m_parts.environment.wishBar)
+        wishBar->hide();
     if (m_parts.presentMainWindow)
         m_parts.presentMainWindow();
     else if (MainWindowController *window = m_parts.environment.mainWindow)

@@ -161,6 +161,21 @@ TEST_F(AppDelegateX11Test, AWelcomedLoginLaunchShowsNoWindowAndAnOrdinaryOneTheM
     app.tearDown();
 }
 
+TEST_F(AppDelegateX11Test, AWishPassedAtLaunchOpensItsBarWhichReopeningTheMainWindowCloses)
+{
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("-BrivelLaunchWish"),
+                                 QStringLiteral("a misty garden")});
+    app.launch();
+    WishBarController *wishBar = app.environment().wishBar;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wishBar->isVisible(); }, 5000));
+    EXPECT_EQ(m_presented, 1) << "the main window shows first";
+    app.reopen();
+    EXPECT_EQ(m_presented, 2);
+    EXPECT_FALSE(wishBar->isVisible());
+    app.tearDown();
+}
+
 // The launch takes several turns; a quit in between must not start the Dock or show a window
 // after the system's settings were given back.
 TEST_F(AppDelegateX11Test, ATearDownDuringTheLaunchLeavesItsLaterStepsUndone)
