@@ -2019,9 +2019,11 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     })) << qPrintable(screen.pixelColor(40, 60).name());
     shot(QStringLiteral("world"));
 
-    // A second start brings the main window forward.
+    // A second start brings the main window forward. It already shows, behind the wish bar: the
+    // running app is waited for to take the second start's message.
     ASSERT_NO_FATAL_FAILURE(startAgain());
     xcb_window_t main = waitForWindowNamed("Brivel");
+    waitUntilInFront(main);
     ASSERT_NO_FATAL_FAILURE(
         expectShownInFront(main, shot(QStringLiteral("main-window")), "the main window"));
     // On a 1080-line screen, less the Dock's band, My Worlds' first row shows unscrolled: the
