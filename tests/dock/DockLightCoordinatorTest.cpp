@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightCoordinator.h"
+#include "look/AppSymbolSet.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "foundation/OneShotEvent.h"
 #include "foundation/Preferences.h"
@@ -201,39 +202,55 @@ TEST_F(DockLightCoordinatorTest, RejectedRecordsOfAnOlderMeasureArePaintedAgain)
     EXPECT_EQ(store.images(QStringLiteral("old"), kCoordWorld).has_value(), true);
 }
 
-TEST_F(DockLightCoordinatorTest, AStoredPairIsHeldWithNoMorePixelsThanItsObject)
+TEST_F(DockLightCoordinatorTest, AStoredPairIsHeldWithNoMorePixelsThanItsObjectAsTheDockHoldsIt)
 {
-    // The objects are 64 pixels a side; the image model hands the pair back four times as large.
-    planLights({{QStringLiteral("lamp"), {QStringLiteral("lantern"), {}}}});
-    DockLightStore::Record record;
-    record.light = DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)};
-    record.status = DockLightStore::Status::Paired;
-    record.source = store.objectSource(QStringLiteral("lamp"), kCoordWorld).value_or(QString());
-    record.createdAt = clock.now();
-    record.measure = 4;
-    const DockLightPainter::Paired pair = coordinatorPair();
-    const auto large = [](const QImage &image) { return image.scaled(256, 256); };
-    store.save(record,
-               DockLightStore::Images{large(pair.pair.unlit), large(pair.pair.lit),
-                                      large(pair.pair.emission)},
-               QStringLiteral("lamp"), kCoordWorld);
-    loadAndSettle();
-    EXPECT_EQ(fake->calls, 0);
+    // The image model hands a pair back larger than the object: a small object's pixels bound
+    // it, a large object's as the Dock holds it, at most `AppSymbolSet::heldSide` a side.
+    struct Case
+    {
+        int objectSide;
+        int pairSide;
+        int heldSide;
+    };
+    for (const Case &c : {Case{64, 256, 64}, Case{802, 1024, AppSymbolSet::heldSide}}) {
+        SCOPED_TRACE(c.objectSide);
+        const QString key = QStringLiteral("lamp");
+        const QString world = c.objectSide < 100 ? kCoordWorld : kOtherCoordWorld;
+        planLights({{key, {QStringLiteral("lantern"), {}}}}, world);
+        test::writeFile(symbols.root() + QLatin1Char('/') + world + QStringLiteral("/apps/")
+                            + AppSymbolStore::imageFileName(key),
+                        coordinatorPng(darkCoordinatorObject().scaled(c.objectSide, c.objectSide)));
+        DockLightStore::Record record;
+        record.light = DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)};
+        record.status = DockLightStore::Status::Paired;
+        record.source = store.objectSource(key, world).value_or(QString());
+        record.createdAt = clock.now();
+        record.measure = 4;
+        const DockLightPainter::Paired pair = coordinatorPair();
+        const auto large = [&](const QImage &image) {
+            return image.scaled(c.pairSide, c.pairSide);
+        };
+        store.save(record,
+                   DockLightStore::Images{large(pair.pair.unlit), large(pair.pair.lit),
+                                          large(pair.pair.emission)},
+                   key, world);
+        loadAndSettle(world);
+        EXPECT_EQ(fake->calls, 0);
 
-    const std::optional<DockLightLook> look = coordinator->look(QStringLiteral("lamp"),
-                                                                kCoordWorld);
-    ASSERT_TRUE(look.has_value());
-    ASSERT_TRUE(look->bloom.has_value());
-    for (const PaintedImage &picture : {look->unlit, look->lit, *look->bloom}) {
-        EXPECT_EQ(picture.pixelSize(), QSize(64, 64));
-        EXPECT_DOUBLE_EQ(picture.size().width(), 128); // still drawn in the object's frame
+        const std::optional<DockLightLook> look = coordinator->look(key, world);
+        ASSERT_TRUE(look.has_value());
+        ASSERT_TRUE(look->bloom.has_value());
+        for (const PaintedImage &picture : {look->unlit, look->lit, *look->bloom}) {
+            EXPECT_EQ(picture.pixelSize(), QSize(c.heldSide, c.heldSide));
+            EXPECT_DOUBLE_EQ(picture.size().width(), 128); // still drawn in the object's frame
+        }
+        // Where the object stands in its frame does not move with the pixels.
+        const std::optional<ObjectBounds> bounds = look->unlit.measuredBounds();
+        ASSERT_TRUE(bounds.has_value());
+        const ObjectBounds object = ObjectBounds::measure(pair.pair.unlit, 24);
+        EXPECT_NEAR(bounds->widthShare, object.widthShare, 0.02);
+        EXPECT_NEAR(bounds->bottomInset, object.bottomInset, 0.02);
     }
-    // Where the object stands in its frame does not move with the pixels.
-    const std::optional<ObjectBounds> bounds = look->unlit.measuredBounds();
-    ASSERT_TRUE(bounds.has_value());
-    const ObjectBounds object = ObjectBounds::measure(pair.pair.unlit, 24);
-    EXPECT_NEAR(bounds->widthShare, object.widthShare, 0.02);
-    EXPECT_NEAR(bounds->bottomInset, object.bottomInset, 0.02);
 }
 
 TEST_F(DockLightCoordinatorTest, ADesignedLightThatNoWordDetectsIsPaintedAsShowingItsLightOff)

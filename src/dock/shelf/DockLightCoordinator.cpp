@@ -8,6 +8,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
+#include "look/AppSymbolSet.h"
 #include "symbols/AppSymbolActivity.h"
 
 #include <QCoroFuture>
@@ -23,7 +24,7 @@ namespace brivel {
 
 namespace {
 
-constexpr double kLightPicturePoints = 128;
+constexpr double kLightPicturePoints = AppSymbolSet::imageSide;
 constexpr int kLightBoundsAlphaThreshold = 24;
 // Records of an older pairing test count as not yet tried.
 constexpr int kLightPairingMeasure = 4;
@@ -42,15 +43,20 @@ PaintedImage lightPicturePoints(const QImage &image)
 }
 
 // A light's pictures are painted from its object's picture and drawn in the object's frame, in
-// its place: pixels beyond the object's own add nothing on screen, while the pairs come back from
-// the image model at 1024², three pictures of 4 MB for every light, held for as long as the
-// world shows. `image` when it is no larger than `object` or the object's size is not known.
-QImage atMostObjectPixels(const QImage &image, const std::optional<QSize> &object)
+// its place: pixels beyond those of the object as the Dock holds it add nothing on screen, while
+// the pairs come back from the image model at 1024², three pictures of 4 MB for every light,
+// held for as long as the world shows. So a picture is held at most at the object's pixel size
+// and never over the shown objects' `AppSymbolSet::heldSide`; `image` when it is no larger.
+QImage heldLightPicture(const QImage &image, const std::optional<QSize> &object)
 {
-    if (!object || image.isNull()
-        || (image.width() <= object->width() && image.height() <= object->height()))
+    QSize bound(AppSymbolSet::heldSide, AppSymbolSet::heldSide);
+    if (object)
+        bound = object->width() <= bound.width() && object->height() <= bound.height()
+                    ? *object
+                    : object->scaled(bound, Qt::KeepAspectRatio);
+    if (image.isNull() || (image.width() <= bound.width() && image.height() <= bound.height()))
         return image;
-    return image.scaled(image.size().scaled(*object, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+    return image.scaled(image.size().scaled(bound, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);
 }
 
@@ -261,7 +267,7 @@ DockLightCoordinator::makePicture(const DockLightStore::Images &images,
                                   const std::optional<QSize> &objectPixels)
 {
     Picture picture;
-    picture.unlit = lightPicturePoints(atMostObjectPixels(images.unlit, objectPixels));
+    picture.unlit = lightPicturePoints(heldLightPicture(images.unlit, objectPixels));
     // Measured like the object's own picture, so that the views place both alike.
     picture.unlit.attachMeasuredBounds(
         ObjectBounds::measure(images.unlit, kLightBoundsAlphaThreshold));
@@ -269,9 +275,9 @@ DockLightCoordinator::makePicture(const DockLightStore::Images &images,
     if (lit.isNull())
         lit = LightStrength::addingEmission(images.emission, images.unlit);
     picture.lit = lit.isNull() ? picture.unlit
-                               : lightPicturePoints(atMostObjectPixels(lit, objectPixels));
+                               : lightPicturePoints(heldLightPicture(lit, objectPixels));
     if (const QImage bloom = LightStrength::bloomImage(images.emission); !bloom.isNull())
-        picture.bloom = lightPicturePoints(atMostObjectPixels(bloom, objectPixels));
+        picture.bloom = lightPicturePoints(heldLightPicture(bloom, objectPixels));
     picture.source = LightStrength::sourceRect(images.emission).value_or(QRectF(0, 0, 1, 1));
     return picture;
 }
