@@ -121,7 +121,6 @@ TEST(HostileInput, RasterChecksFallBackToTheirEmptyResults)
         ObjectRaster::silhouetteImage(h.picture);
         const PaintedImage painted(h.picture);
         ObjectRaster::scaledCopy(painted, 8, 2);
-        ObjectRaster::silhouette(painted);
         ObjectRaster::bestMatch(h.picture, {h.picture}, SymbolIsolator());
     }
 }

@@ -321,22 +321,6 @@ TEST(ObjectRasterSilhouette, FillsEnclosedHolesWhiteAndClearsTheBackground)
     EXPECT_TRUE(ObjectRaster::silhouetteImage(QImage()).isNull());
 }
 
-TEST(ObjectRasterSilhouette, IsCachedAtTheImagesOwnSize)
-{
-    const PaintedImage image(ring(false), 2.0);
-    const PaintedImage outline = ObjectRaster::silhouette(image);
-    EXPECT_EQ(outline.pixelSize(), QSize(256, 256));
-    EXPECT_EQ(outline.size(), image.size());
-    EXPECT_EQ(pixelAt(outline.image(), 128, 128), (Rgba{255, 255, 255, 255}));
-    EXPECT_TRUE(ObjectRaster::silhouette(image) == outline);
-    // It shares the image's cache with the scaled copies without taking their keys.
-    const PaintedImage scaled = ObjectRaster::scaledCopy(image, 32, 2);
-    EXPECT_EQ(scaled.pixelSize(), QSize(64, 64));
-    EXPECT_TRUE(ObjectRaster::silhouette(image) == outline);
-
-    EXPECT_TRUE(ObjectRaster::silhouette(PaintedImage()).isNull());
-}
-
 // --- Finding the matching piece -----------------------------------------------------------
 
 // A sheet with one hard-edged disc per colour in a row of 256-pixel cells, and a segmenter
@@ -447,8 +431,6 @@ TEST(ObjectRasterHostileInput, EveryToolSurvivesDegenerateShapes)
         EXPECT_EQ(ObjectRaster::silhouetteImage(picture).size(), picture.size());
         const PaintedImage image(picture);
         EXPECT_EQ(ObjectRaster::scaledCopy(image, 16, 2).isNull(), picture.isNull());
-        EXPECT_EQ(ObjectRaster::silhouette(image).isNull(), picture.isNull());
-        EXPECT_EQ(ObjectRaster::silhouette(image).image().size(), picture.size());
     }
 }
 

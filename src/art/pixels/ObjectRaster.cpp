@@ -21,10 +21,6 @@ namespace {
 constexpr int kShareSide = 256;
 constexpr double kMaximumMatchDistance = 0.12;
 
-// Keys in the image's copy cache: scaled copies use their pixel size (1 … 2^31 − 1), the
-// silhouette a key no pixel size can take.
-constexpr qint64 kSilhouetteKey = -1;
-
 constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
 
 } // namespace
@@ -205,17 +201,6 @@ QImage downsample(const QImage &picture, int longestSide)
     scaled.setColorSpace(space.isValid() ? space : QColorSpace(QColorSpace::SRgb));
     scaled.setDevicePixelRatio(1.0);
     return scaled;
-}
-
-PaintedImage silhouette(const PaintedImage &image)
-{
-    if (image.isNull())
-        return image;
-    const PaintedImage copy = image.cachedPainting(kSilhouetteKey, [&image] {
-        const QImage mask = silhouetteImage(image.image());
-        return mask.isNull() ? PaintedImage() : PaintedImage(mask, image.devicePixelRatio());
-    });
-    return copy.isNull() ? image : copy;
 }
 
 QImage silhouetteImage(const QImage &picture)

@@ -60,10 +60,6 @@ PaintedImage scaledCopy(const PaintedImage &image, double side, double scale);
 /// or a result too large to allocate.
 QImage downsample(const QImage &picture, int longestSide);
 
-/// The object's filled outline at the image's own size (see `silhouetteImage`), cached on the
-/// image; the image itself when it is null or no mask can be made.
-PaintedImage silhouette(const PaintedImage &image);
-
 /// Opaque white wherever the picture cannot be reached from its edge through pixels of alpha
 /// below 24 (the object with its enclosed holes filled), transparent elsewhere. Null when the
 /// picture cannot be drawn.

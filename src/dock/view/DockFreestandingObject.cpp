@@ -69,7 +69,11 @@ QImage freestandingLitPicture(const PaintedImage &picture, const ThemeColor &rim
     if (rimLayer.isNull())
         rimLayer = glow;
     {
-        QImage filled = ObjectRaster::silhouette(picture).image();
+        // Made for this picture alone and let go: kept beside it, every object's outline would
+        // be held for as long as the Dock shows, for nothing drawn.
+        QImage filled = ObjectRaster::silhouetteImage(picture.image());
+        if (filled.isNull())
+            filled = picture.image();
         filled.setDevicePixelRatio(1);
         QPainter cut(&rimLayer);
         cut.setRenderHint(QPainter::SmoothPixmapTransform);
