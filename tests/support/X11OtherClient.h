@@ -80,6 +80,16 @@ public:
         XSync(m_display, False);
     }
 
+    /// The window the server gives the keys to now.
+    xcb_window_t inputFocus() const
+    {
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(
+            m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        return focus;
+    }
+
     /// True when the grab of `key` with exactly `modifiers` (an X mask) succeeded.
     bool grab(xcb_keysym_t key, quint16 modifiers)
     {

@@ -120,6 +120,10 @@ TEST_F(WishBarX11Test, PanelTakesUndoEscapeAndPlainArrowsFromTheKeyboard)
     panel.setGeometry(100, 100, WishBarPanel::width, WishBarPanel::height);
     panel.present(0);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    // Qt may count the panel active a moment before the server sends it the keys; a key typed
+    // in between goes elsewhere.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_keyboard.inputFocus() == xcb_window_t(panel.winId()); }, 3000));
     field->setFocus();
     press({XK_a});
     press({XK_b});
