@@ -16,7 +16,8 @@ namespace {
 // The real app started on the world a wish made (`WishMadeHome`: its painting, its painted Dock
 // objects and their lights, its folders' paintings), on an offscreen display of the benchmark's size
 // (offscreen: no X server needed, and Qt draws every window into memory as it would on
-// screen). Reports, once the world's painting has been shown and the app has had 8 s to settle:
+// screen). Reports, once the world's painting has been shown and the app has had 12 s to settle
+// (what a show keeps for what follows it at once, the app lets go of 10 s after the show):
 // its resident (RSS) and proportional (PSS) memory, its CPU use over the next 10 s of rest, and
 // the time from start to the painted world shown. BRIVEL_BENCH_DISPLAY names an X display to
 // start the app on instead (its screen has the size it has: filter the matching case);
@@ -58,7 +59,7 @@ void BM_IdleAfterWish(benchmark::State &state)
                 ("the painted world was not shown: " + output.right(2000)).toStdString().c_str());
             break;
         }
-        QTest::qWait(8000);
+        QTest::qWait(12000);
         const qint64 pid = app.processId();
         state.counters["rss_MB"] = procKilobytes(pid, "status", "VmRSS") / 1024;
         state.counters["pss_MB"] = procKilobytes(pid, "smaps_rollup", "Pss") / 1024;

@@ -127,6 +127,29 @@ TEST_F(ArtCacheTest, SavesTheFolderAndLoadsItBack)
     EXPECT_EQ(artwork->icons().value(IconCategory::TrashFull).size(), QSize(16, 16));
 }
 
+TEST_F(ArtCacheTest, ALoadedPaintingLetGoIsReadAgainFromItsFileUntilTheFileIsGone)
+{
+    saveSample();
+    const std::shared_ptr<const ThemeArtwork> artwork = m_cache.load(artId);
+    ASSERT_TRUE(artwork);
+    const QImage held = artwork->wallpaper();
+    EXPECT_TRUE(artwork->holdsWallpaper());
+
+    artwork->letGoOfWallpaper();
+    EXPECT_FALSE(artwork->holdsWallpaper());
+    EXPECT_EQ(artwork->wallpaper(), held);
+    EXPECT_FALSE(artwork->holdsWallpaper()); // read again, not held again
+
+    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral("/wallpaper.jpg")));
+    EXPECT_TRUE(artwork->wallpaper().isNull());
+
+    // A painting with nowhere to be read again from is held whatever is asked.
+    const ThemeArtwork unkept(artId, held, {}, sampleManifest().analysis);
+    unkept.letGoOfWallpaper();
+    EXPECT_TRUE(unkept.holdsWallpaper());
+    EXPECT_EQ(unkept.wallpaper(), held);
+}
+
 TEST_F(ArtCacheTest, LoadUsesTheRequestedIdNotTheManifests)
 {
     ArtCache::Manifest manifest = sampleManifest();

@@ -106,6 +106,12 @@ TEST_F(ArtPipelineTest, PaintsCachesAndServesTheCacheNextTime)
     EXPECT_EQ(m_generator->requests.size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return saved.count() == 1; })) << saved.count();
 
+    // Kept, the painting can be let go and read again.
+    const QSize painted = result.artwork->wallpaper().size();
+    result.artwork->letGoOfWallpaper();
+    EXPECT_FALSE(result.artwork->holdsWallpaper());
+    EXPECT_EQ(result.artwork->wallpaper().size(), painted);
+
     const QString dir = folder(request());
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/wallpaper.jpg")));
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/icon-sheet.png")));
@@ -140,6 +146,9 @@ TEST_F(ArtPipelineTest, APaintingThatCannotBeCachedSaysWhy)
     const ArtResult result = paint(request());
     ASSERT_TRUE(result.artwork);
     EXPECT_FALSE(result.notKept.isEmpty());
+    // Not kept, it cannot be read again: the artwork holds it.
+    result.artwork->letGoOfWallpaper();
+    EXPECT_TRUE(result.artwork->holdsWallpaper());
 
     QFile::remove(m_home.root() + QStringLiteral("/art"));
     m_generator->wallpapers = {wallpaper()};

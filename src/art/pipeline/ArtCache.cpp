@@ -205,7 +205,16 @@ std::shared_ptr<const ThemeArtwork> ArtCache::load(const QString &id) const
         if (!icon.isNull())
             icons.insert(category, icon);
     }
-    return std::make_shared<const ThemeArtwork>(id, wallpaper, icons, manifest->analysis);
+    return std::make_shared<const ThemeArtwork>(id, wallpaper, icons, manifest->analysis,
+                                                wallpaperReader(id));
+}
+
+std::function<QImage()> ArtCache::wallpaperReader(const QString &id) const
+{
+    const std::optional<QString> folder = artFolder(m_root, id);
+    if (!folder)
+        return {};
+    return [path = QDir(*folder).filePath(wallpaperName)] { return decodeImageFile(path); };
 }
 
 void ArtCache::remove(const QString &id) const

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +78,10 @@ public:
     /// decode), or null when the id is refused, the manifest is missing or does not decode, or
     /// the wallpaper is missing, incomplete or undecodable. Never throws and never logs.
     std::shared_ptr<const ThemeArtwork> load(const QString &id) const;
+
+    /// Reads the wallpaper cached under `id` again, for an artwork that lets go of its painting
+    /// (null when it can no longer be read); nothing for a refused id.
+    std::function<QImage()> wallpaperReader(const QString &id) const;
 
     /// Deletes the art folder with everything in it. Throws Error for a refused id, a missing
     /// folder, or a file that could not be removed.

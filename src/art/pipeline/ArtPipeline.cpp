@@ -253,7 +253,10 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
             qCCritical(lcArtPipeline).noquote() << "Could not cache art:" << error.userMessage();
             notKept = error.userMessage();
         }
-        return Saved{std::make_shared<const ThemeArtwork>(key, wallpaperImage, icons, analysis),
+        // A painting not kept cannot be read again, so the artwork holds it for good.
+        return Saved{std::make_shared<const ThemeArtwork>(
+                         key, wallpaperImage, icons, analysis,
+                         notKept.isEmpty() ? cache.wallpaperReader(key) : nullptr),
                      notKept};
     });
     Saved saved = co_await saving;

@@ -8,6 +8,7 @@
 #include "look/DesktopAppearance.h"
 #include "look/ShowcaseSettings.h"
 #include "wallpaper/WallpaperImageCache.h"
+#include "foundation/PictureMemory.h"
 #include "look/WeatherEffectSettings.h"
 #include "look/FolderFrameMaterial.h"
 #include "look/SceneFolderTokens.h"
@@ -570,6 +571,19 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     m_stagedRecipeID.reset();
     m_shownRecipeID = id;
     m_appearance->apply(style, wasStaged);
+    if (artwork) {
+        // Every screen's picture is made: the painting is needed again only to make them anew
+        // (another display, scale or focus), which reads it again. Held a while longer for what
+        // follows a show at once (the folder paintings' check, a living world, a thumbnail).
+        QTimer::singleShot(
+            WallpaperImageCache::settleDelay, this,
+            [shown = std::weak_ptr<const ThemeArtwork>(artwork)] {
+                if (const std::shared_ptr<const ThemeArtwork> artwork = shown.lock()) {
+                    artwork->letGoOfWallpaper();
+                    returnFreedPictureMemory();
+                }
+            });
+    }
     Q_EMIT desktopCue();
     Q_EMIT worldPresented();
     Q_EMIT worldShown(id);
