@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <thread>
 
 namespace brivel {
@@ -161,6 +162,29 @@ void ProgramTrial::describeWindows(test::X11TestServer &server) const
         std::printf("    window 0x%x %-7s %dx%d+%d+%d, %zu damage events of its kind\n", window.id,
                     kind, rect.width(), rect.height(), rect.x(), rect.y(),
                     m_watcher.damagesOf(m_program.pid(), window.kind).size());
+    }
+    // What was drawn when: each tenth of a second after the launch in which the program drew,
+    // with its damage events and the box around what they covered.
+    for (const WindowKind kind : {WindowKind::Desktop, WindowKind::Dock}) {
+        std::map<qint64, std::pair<int, QRect>> tenths;
+        for (const auto &[at, area] : m_watcher.damagedAreasOf(m_program.pid(), kind)) {
+            auto &[events, box] = tenths[std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             at - m_program.launchedAt())
+                                             .count()
+                                         / 100];
+            ++events;
+            box |= area;
+        }
+        if (tenths.empty())
+            continue;
+        std::printf("    %s drawn (s from launch: events, box):",
+                    kind == WindowKind::Desktop ? "desktop" : "dock");
+        for (const auto &[tenth, drawn] : tenths) {
+            const QRect &box = drawn.second;
+            std::printf(" %.1f: %d %dx%d+%d+%d;", double(tenth) / 10, drawn.first, box.width(),
+                        box.height(), box.x(), box.y());
+        }
+        std::printf("\n");
     }
 }
 

@@ -117,7 +117,9 @@ void WindowDamageWatcher::handle(const void *raw, Clock::time_point at)
     if (!known)
         classify(damage->drawable);
     std::lock_guard lock(m_mutex);
-    m_damages.emplace_back(damage->drawable, at);
+    m_damages.push_back(
+        {damage->drawable, at,
+         QRect(damage->area.x, damage->area.y, damage->area.width, damage->area.height)});
     if (m_followed && damage->drawable == followedWindow())
         m_followedDirty = true;
 }
@@ -240,12 +242,25 @@ WindowDamageWatcher::damagesOf(qint64 pid, WindowKind kind) const
 {
     std::lock_guard lock(m_mutex);
     std::vector<Clock::time_point> times;
-    for (const auto &[id, at] : m_damages) {
-        const Window &window = m_windows.at(id);
+    for (const Damage &damage : m_damages) {
+        const Window &window = m_windows.at(damage.window);
         if (window.pid == pid && window.kind == kind)
-            times.push_back(at);
+            times.push_back(damage.at);
     }
     return times;
+}
+
+std::vector<std::pair<WindowDamageWatcher::Clock::time_point, QRect>>
+WindowDamageWatcher::damagedAreasOf(qint64 pid, WindowKind kind) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::pair<Clock::time_point, QRect>> areas;
+    for (const Damage &damage : m_damages) {
+        const Window &window = m_windows.at(damage.window);
+        if (window.pid == pid && window.kind == kind)
+            areas.emplace_back(damage.at, damage.area);
+    }
+    return areas;
 }
 
 void WindowDamageWatcher::followPixelsOf(qint64 pid, WindowKind kind)

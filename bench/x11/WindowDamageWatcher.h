@@ -68,6 +68,9 @@ public:
     std::vector<Window> windowsOf(qint64 pid) const;
     /// When windows of `pid` of `kind` were drawn, oldest first.
     std::vector<Clock::time_point> damagesOf(qint64 pid, WindowKind kind) const;
+    /// Where and when windows of `pid` of `kind` were drawn (window pixels), oldest first.
+    std::vector<std::pair<Clock::time_point, QRect>> damagedAreasOf(qint64 pid,
+                                                                    WindowKind kind) const;
 
     /// From now on grabs the largest window of `pid` of `kind` whenever it has been drawn.
     void followPixelsOf(qint64 pid, WindowKind kind);
@@ -100,7 +103,13 @@ private:
     std::condition_variable m_grabbed;
     std::map<uint32_t, Window> m_windows; // classified on first damage
     std::vector<uint32_t> m_drawOrder;    // windows in the order first drawn
-    std::vector<std::pair<uint32_t, Clock::time_point>> m_damages;
+    struct Damage
+    {
+        uint32_t window = 0;
+        Clock::time_point at;
+        QRect area;
+    };
+    std::vector<Damage> m_damages;
     std::optional<std::pair<qint64, WindowKind>> m_followed;
     bool m_followedDirty = false;
     bool m_grabAsked = false;
