@@ -15,6 +15,9 @@
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
+#include "dock/shelf/DockLightCoordinator.h"
+#include "look/DesktopAppearance.h"
+#include "look/DesktopStyle.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/FileManagerFolderIcons.h"
 #include "foundation/AppFolders.h"
@@ -149,7 +152,22 @@ void AppDelegate::prepareDesktop()
     // The Dock's pictures are read in the idle moments of the desktop's start.
     if (env.brivelDock)
         env.brivelDock->prepareToStart();
+    readDockLightsAhead();
     nextTurn(&AppDelegate::launchDesktop);
+}
+
+void AppDelegate::readDockLightsAhead()
+{
+    // The lights of the world's painted Dock objects are read on a worker while the desktop
+    // starts. Read only when the objects are first drawn, they came half a second later and had
+    // the Dock drawn again with them, the start's last change of the Dock.
+    const AppEnvironment &env = m_parts.environment;
+    DockLightCoordinator *lights = env.areas ? env.areas->dockLights.data() : nullptr;
+    ThemeController *themes = env.themeController;
+    if (!lights || !themes || !m_parts.defaults->boolValue(BrivelDockController::enabledKey())
+        || themes->appearance()->style().dock.appIcons.style != DockAppIconStyle::Painted)
+        return;
+    lights->loadWorld(ThemeController::recipeID(themes->history().currentRecipe()));
 }
 
 void AppDelegate::launchDesktop()

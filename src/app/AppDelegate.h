@@ -97,6 +97,8 @@ private:
     void nextTurn(void (AppDelegate::*step)(), std::function<bool()> stillPreparing = {},
                   std::chrono::milliseconds longest = kLongestFrameWait);
     void finishLaunched();
+    /// Starts reading the current world's Dock lights when the Dock will show its painted objects.
+    void readDockLightsAhead();
     void showFirstWindow();
     void welcomeFinished();
     void updateRestoreAgent();

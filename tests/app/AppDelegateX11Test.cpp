@@ -12,7 +12,12 @@
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "library/LibraryUI.h"
+#include "dock/shelf/DockLightCoordinator.h"
 #include "dock/window/BrivelDockController.h"
+#include "engine/theme/ThemeController.h"
+#include "look/history/ThemeHistory.h"
+#include "onboarding/launch/LaunchSetup.h"
+#include "recipe/DockStyleMapping.h"
 #include "onboarding/launch/WelcomeView.h"
 #include "onboarding/launch/WelcomeWindow.h"
 #include "platform/preferences/FilePreferenceDomains.h"
@@ -146,6 +151,68 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
                              QStringLiteral("Dock")));
     app.tearDown();
 }
+
+struct DockLightsAtLaunchCase
+{
+    const char *name;
+    bool dockOn;
+    DockAppIconStyle icons;
+    bool read;
+};
+class DockLightsAtLaunchTest
+    : public AppDelegateX11Test
+    , public ::testing::WithParamInterface<DockLightsAtLaunchCase>
+{};
+
+// The Dock's painted objects show with their lights in their first frames: the lights are read
+// from the start of the launch, not once the objects are first drawn (a second look of the Dock a
+// moment later). A Dock that is off, or shows no painted objects, has nothing read.
+TEST_P(DockLightsAtLaunchTest, ReadsTheLightsOfTheDocksPaintedObjectsBeforeTheDockStarts)
+{
+    const DockLightsAtLaunchCase &c = GetParam();
+    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+    recipe.name = QStringLiteral("Orchard");
+    recipe.art = ThemeArt{};
+    recipe.art->subject = QStringLiteral("an apple tree");
+    if (!recipe.dock)
+        recipe.dock = ThemeDock{};
+    recipe.dock->shelf = DockShelf::Wood; // a dock of the world's own, whose icon look counts
+    DockAppIcons icons = resolvedAppIcons(recipe);
+    icons.style = c.icons;
+    recipe.dock->appIcons = icons;
+    const QString world = ThemeController::recipeID(recipe);
+    m_defaults.set(BrivelDockController::enabledKey(), c.dockOn);
+    m_defaults.set(QString::fromLatin1(LaunchSetup::welcomedKey), true);
+
+    AppDelegate &app = delegate();
+    const AppEnvironment &env = app.environment();
+    env.themeController->setHistory(ThemeHistory::starting(recipe, m_clock->now()));
+    DockLightCoordinator *lights = env.areas->dockLights;
+    ASSERT_NE(lights, nullptr);
+    const auto isRead = [&] {
+        return lights->isLoading(world) || lights->worlds().contains(world);
+    };
+    std::optional<bool> readWhenTheDockStarted;
+    QObject::connect(env.brivelDock, &BrivelDockControlling::isEnabledChanged, lights,
+                     [&](bool enabled) {
+                         if (enabled && !readWhenTheDockStarted)
+                             readWhenTheDockStarted = isRead();
+                     });
+    app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
+    if (c.dockOn)
+        EXPECT_EQ(readWhenTheDockStarted, std::optional<bool>(c.read));
+    else
+        EXPECT_FALSE(isRead());
+    app.tearDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Docks, DockLightsAtLaunchTest,
+    ::testing::Values(DockLightsAtLaunchCase{"painted", true, DockAppIconStyle::Painted, true},
+                      DockLightsAtLaunchCase{"framed", true, DockAppIconStyle::Framed, false},
+                      DockLightsAtLaunchCase{"off", false, DockAppIconStyle::Painted, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateX11Test, AWelcomedLoginLaunchShowsNoWindowAndAnOrdinaryOneTheMainWindow)
 {
