@@ -159,6 +159,10 @@ struct DockLightsAtLaunchCase
     DockAppIconStyle icons;
     bool read;
 };
+void PrintTo(const DockLightsAtLaunchCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 class DockLightsAtLaunchTest
     : public AppDelegateX11Test
     , public ::testing::WithParamInterface<DockLightsAtLaunchCase>
