@@ -160,6 +160,68 @@ QImage folderPictureFilling(const QImage &picture, const QSizeF &target, double 
     return filled;
 }
 
+/// The folders' bodies (ground shadow, material, rim) drawn lately, each a picture in device
+/// pixels by frame, tab and placement: they depend on the frame alone, so the thousands of
+/// framed files of a world share one and only the painting in each window and the glass over it
+/// are drawn anew. A body laid down onto nothing, then the rest drawn over it, gives the pixels
+/// drawing the whole icon gives. Few frames are drawn at once (the Desktop's and the Dock's
+/// sizes of one world), so a handful are kept. Any thread.
+class FolderBodyCache
+{
+public:
+    static constexpr qsizetype kEntries = 8;
+
+    QImage body(const SceneFolderIcon &icon, const SceneFolderIconCache::Placement &where,
+                const QSize &size, const QTransform &transform)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6,%7|%8x%9")
+                                .arg(icon.swatch ? icon.swatch->cacheKey() : 0)
+                                .arg(int(icon.showsTab))
+                                .arg(where.side, 0, 'g', 8)
+                                .arg(where.scale, 0, 'g', 8)
+                                .arg(int(where.hints))
+                                .arg(where.offset.x(), 0, 'f', 4)
+                                .arg(where.offset.y(), 0, 'f', 4)
+                                .arg(size.width())
+                                .arg(size.height());
+        {
+            QMutexLocker lock(&m_mutex);
+            if (const auto found = m_bodies.constFind(key);
+                found != m_bodies.cend() && found->tokens == icon.tokens)
+                return found->body;
+        }
+        QImage made(size, QImage::Format_RGBA8888_Premultiplied);
+        made.fill(Qt::transparent);
+        QPainter p(&made);
+        p.setRenderHints(where.hints);
+        p.setTransform(transform);
+        icon.paintBody(p, QRectF(QPointF(0, 0), QSizeF(where.side, where.side)));
+        p.end();
+        QMutexLocker lock(&m_mutex);
+        if (m_bodies.size() >= kEntries)
+            m_bodies.clear();
+        // The entry holds the swatch, so that its cache key names no other image while it lives.
+        m_bodies.insert(key, Entry{icon.tokens, icon.swatch, made});
+        return made;
+    }
+
+private:
+    struct Entry
+    {
+        SceneFolderTokens tokens;
+        std::optional<QImage> swatch;
+        QImage body;
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_bodies;
+};
+
+FolderBodyCache &folderBodyCache()
+{
+    static FolderBodyCache cache;
+    return cache;
+}
+
 } // namespace
 
 SceneFolderIcon SceneFolderIcon::of(const FolderLook &look, bool showsTab)
@@ -460,25 +522,29 @@ void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLoo
     const QPointF offset = pixels.topLeft() - origin;
     const QSize size(int(std::ceil(pixels.width() + 1)), int(std::ceil(pixels.height() + 1)));
     const SceneFolderIconCache::Placement where{box.width(), scale, painter.renderHints(), offset};
+    const QTransform inPicture(scale, 0, 0, scale, offset.x() + margin * scale,
+                               offset.y() + margin * scale);
+    const QRectF inPictureRect(QPointF(0, 0), box.size());
+    const auto paintOverBody = [&](QPainter &p, const QRectF &r) {
+        icon.paintWindowContent(p, r, 0);
+        icon.paintWindowFront(p, r);
+    };
     const QImage picture = SceneFolderIconCache::shared().picture(look, showsTab, where, [&] {
-        QImage layer(size, QImage::Format_RGBA8888_Premultiplied);
-        layer.fill(Qt::transparent);
+        QImage layer = folderBodyCache().body(icon, where, size, inPicture).copy();
         QPainter p(&layer);
         p.setRenderHints(where.hints);
-        p.setTransform(QTransform(scale, 0, 0, scale, offset.x() + margin * scale,
-                                  offset.y() + margin * scale));
-        icon.paint(p, QRectF(QPointF(0, 0), box.size()));
+        p.setTransform(inPicture);
+        paintOverBody(p, inPictureRect);
         p.end();
         return layer;
     });
-    if (picture.isNull()) {
-        icon.paint(painter, rect);
-        return;
-    }
     // At its scale as pixel ratio, laid at the logical point of the whole device pixel.
-    QImage shown = picture;
+    QImage shown = picture.isNull() ? folderBodyCache().body(icon, where, size, inPicture)
+                                    : picture;
     shown.setDevicePixelRatio(scale);
     painter.drawImage(device.inverted().map(origin), shown);
+    if (picture.isNull())
+        paintOverBody(painter, rect);
 }
 
 } // namespace brivel

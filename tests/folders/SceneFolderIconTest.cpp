@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -251,9 +252,76 @@ TEST(SceneFolderIcon, AKeptPictureLaysDownWhatDrawingWouldAtAnyScaleAndOffset)
             kept.fill(Qt::transparent);
             QPainter painter(&kept);
             paintSceneFolderIcon(painter, c.rect, look, true);
+            painter.end();
+            EXPECT_LE(folderIconDifference(drawn, kept), 1)
+                << c.ratio << " " << c.rect.x() << " pass " << pass;
         }
         EXPECT_EQ(SceneFolderIconCache::shared().count(), 1) << c.ratio;
-        EXPECT_LE(folderIconDifference(drawn, kept), 1) << c.ratio << " " << c.rect.x();
+    }
+}
+
+// Framed files of one world share the frame drawn around their paintings: a painting drawn for
+// the first time in a frame drawn before, or in a frame of other colours, swatch, tab or size,
+// shows the frame it asks for.
+TEST(SceneFolderIcon, AFrameDrawnForOneLookServesOnlyLooksOfTheSameFrame)
+{
+    FolderLook first;
+    first.vignette = folderTestFill(Qt::red);
+    first.swatch = folderTestFill(QColor(90, 140, 60), QSize(24, 24));
+    first.tokens = folderTestTokens();
+    struct Case
+    {
+        const char *change;
+        std::function<void(FolderLook &, QRectF &, bool &)> apply;
+    };
+    const QList<Case> cases{
+        {"another painting", [](FolderLook &, QRectF &, bool &) {}},
+        {"other colours",
+         [](FolderLook &look, QRectF &, bool &) {
+             look.tokens.frame = ThemeColor(0.2, 0.3, 0.8);
+             look.tokens.lip = ThemeColor(0.9, 0.1, 0.1);
+         }},
+        {"frameless", [](FolderLook &look, QRectF &, bool &) { look.tokens.isFrameless = true; }},
+        {"another swatch",
+         [](FolderLook &look, QRectF &, bool &) {
+             look.swatch = folderTestFill(QColor(200, 40, 160), QSize(24, 24));
+         }},
+        {"no tab", [](FolderLook &, QRectF &, bool &tab) { tab = false; }},
+        {"another size",
+         [](FolderLook &, QRectF &rect, bool &) {
+             rect.setSize({72, 72});
+         }},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const Case &c : cases) {
+            SceneFolderIconCache::shared().clear();
+            const auto canvas = [&] {
+                QImage image((QSizeF(100, 100) * ratio).toSize(),
+                             QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                return image;
+            };
+            QImage shared = canvas();
+            {
+                QPainter painter(&shared);
+                paintSceneFolderIcon(painter, QRectF(10, 10, 64, 64), first, true);
+            }
+            FolderLook second = first;
+            second.vignette = folderTestFill(Qt::blue);
+            QRectF rect(10, 10, 64, 64);
+            bool tab = true;
+            c.apply(second, rect, tab);
+            QImage drawn = canvas();
+            QPainter direct(&drawn);
+            SceneFolderIcon::of(second, tab).paint(direct, rect);
+            direct.end();
+            shared.fill(Qt::transparent);
+            QPainter painter(&shared);
+            paintSceneFolderIcon(painter, rect, second, tab);
+            painter.end();
+            EXPECT_LE(folderIconDifference(drawn, shared), 1) << c.change << " at " << ratio;
+        }
     }
 }
 
