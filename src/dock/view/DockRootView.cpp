@@ -383,13 +383,7 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
         if (m_regionIncludesShadows || m_layout.shelf.contains(bounds)) {
             region += bounds.toAlignedRect();
         } else {
-            const QRect shaped = bounds.toAlignedRect();
-            // A tile's pixels are found again only when it changed since it was drawn.
-            const auto before = m_drawnTiles.constFind(tile.key);
-            const QRegion shape = isDrawnAsIs(tile) && before->shape
-                                      ? *before->shape
-                                      : tileShape(target, tile.key, withoutLabel(view), tile.rect,
-                                                  shaped);
+            const QRegion shape = shapeOf(tile, target);
             region += shape;
             if (shapes)
                 shapes->insert(tile.key, shape);
@@ -419,6 +413,31 @@ bool DockRootView::isDrawnAsIs(const FrameTile &tile) const
     return drawn != m_drawnTiles.cend() && drawn->rect == tile.rect && drawn->factor == tile.factor
            && drawn->hovering == tile.view.motion.isHovering && drawn->light == lightOf(tile)
            && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
+}
+
+QRegion DockRootView::shapeOf(const FrameTile &tile, const PaintTarget &target)
+{
+    // A tile's pixels are found again only when it changed since it was drawn, or since they
+    // were found for the region told ahead of the paint (a light flickering changes its tile at
+    // every frame, and the paint that follows finds it as the region ahead did).
+    const auto before = m_drawnTiles.constFind(tile.key);
+    if (isDrawnAsIs(tile) && before->shape)
+        return *before->shape;
+    const bool steady = !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key)
+                        && !(m_states.value(tile.key) && m_states.value(tile.key)->isAnimating());
+    const std::optional<double> light = lightOf(tile);
+    const bool hovering = tile.view.motion.isHovering;
+    if (const auto found = m_foundShapes.constFind(tile.key);
+        steady && found != m_foundShapes.cend() && found->rect == tile.rect
+        && found->factor == tile.factor && found->hovering == hovering && found->light == light)
+        return found->shape;
+    const QRegion shape = tileShape(target, tile.key, withoutLabel(tile.view), tile.rect,
+                                    tile.view.paintedBounds(tile.rect).toAlignedRect());
+    if (steady)
+        m_foundShapes.insert(tile.key, {tile.rect, tile.factor, hovering, light, shape});
+    else
+        m_foundShapes.remove(tile.key);
+    return shape;
 }
 
 std::optional<double> DockRootView::lightOf(const FrameTile &tile) const
@@ -781,6 +800,7 @@ void DockRootView::forgetContentRasters()
     // shaped, a badge that came up, stands out of the old one.
     for (DrawnTile &drawn : m_drawnTiles)
         drawn.shape.reset();
+    m_foundShapes.clear();
 }
 
 QList<std::optional<DockLightLook>> DockRootView::tileLightLooks() const
@@ -921,8 +941,10 @@ void DockRootView::setLabelHeld(const QString &tileId, bool held)
 {
     // The tile is drawn anew either way: the label goes, or may come back (a previewed one).
     for (const DockView::Section section : {DockView::Section::Apps, DockView::Section::Others}) {
-        if (m_states.contains(stateKey(section, tileId)))
+        if (m_states.contains(stateKey(section, tileId))) {
             m_changedTiles.insert(stateKey(section, tileId));
+            m_foundShapes.remove(stateKey(section, tileId));
+        }
     }
     requestFrame();
     if (held) {
@@ -1104,6 +1126,7 @@ void DockRootView::updateTileStates()
             state->setMenuPresenter(dockTileMenuPresenter(this));
             connect(state, &DockTileState::changed, this, [this, key] {
                 m_changedTiles.insert(key);
+                m_foundShapes.remove(key);
                 requestFrame();
             });
         }

@@ -232,6 +232,9 @@ private:
     void reportRegionAhead(const QList<FrameTile> &tiles);
     /// Whether `tile` stands as it was last drawn in full, and nothing told of a change since.
     bool isDrawnAsIs(const FrameTile &tile) const;
+    /// The pixels of `tile` (tileShape), found again only when it changed since they were last
+    /// found: a frame's region is found before its paint and again by the paint.
+    QRegion shapeOf(const FrameTile &tile, const PaintTarget &target);
     /// The opacity of the light of the tile's object in the frame being drawn; none unlit.
     std::optional<double> lightOf(const FrameTile &tile) const;
     /// The tile as drawn under the labels, which go over every tile: without its own.
@@ -362,7 +365,18 @@ private:
         std::optional<QRegion> shape; // its pixels, when the region is shaped by them
         std::optional<double> light;  // the opacity its object's light was drawn at
     };
-    QHash<QString, DrawnTile> m_drawnTiles;                       // by state key
+    QHash<QString, DrawnTile> m_drawnTiles; // by state key
+    // Each shaped tile's pixels as last found, drawn or not, with the size, place, hover and
+    // light they were found at; valid as a drawn tile's shape is (isDrawnAsIs).
+    struct FoundShape
+    {
+        QRectF rect;
+        double factor = 1;
+        bool hovering = false;
+        std::optional<double> light;
+        QRegion shape;
+    };
+    QHash<QString, FoundShape> m_foundShapes;                     // by state key
     QList<std::pair<QRect, std::optional<double>>> m_drawnSpills; // frame and opacity
     QSet<QString> m_changedTiles;   // states that told of a change since their tile was drawn
     QSet<QString> m_animatingTiles; // states animating at the last frame
