@@ -200,8 +200,9 @@ public:
         QMutexLocker lock(&m_mutex);
         if (m_bodies.size() >= kEntries)
             m_bodies.clear();
-        // The entry holds the swatch, so that its cache key names no other image while it lives.
-        m_bodies.insert(key, Entry{icon.tokens, icon.swatch, made});
+        // The swatch is named by its cache key, which no later picture takes, and not held: an
+        // entry of a world gone would keep that world's material alive until the cache fills.
+        m_bodies.insert(key, Entry{icon.tokens, made});
         return made;
     }
 
@@ -209,7 +210,6 @@ private:
     struct Entry
     {
         SceneFolderTokens tokens;
-        std::optional<QImage> swatch;
         QImage body;
     };
     QMutex m_mutex;
