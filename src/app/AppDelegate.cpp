@@ -51,8 +51,9 @@ namespace {
 
 // How often a launch step looks whether the windows shown before it have drawn.
 constexpr std::chrono::milliseconds kFrameCheck{5};
-// How long the start waits at most for the world's painting to be read before the desktop's
-// windows are made: made before, they would show the world bare for a moment, then its painting.
+// How long the start waits at most for the world's painting to be read and its look made before
+// the desktop's windows are made: made before, they would show the world bare for a moment, then
+// its painting, then its Dock objects and folder pictures.
 constexpr std::chrono::milliseconds kLongestPaintingWait{700};
 // How long a step waits at most for a window the window manager has yet to map.
 constexpr std::chrono::milliseconds kLongestWindowWait{1000};
@@ -83,7 +84,7 @@ void AppDelegate::launch()
     nextTurn(
         &AppDelegate::prepareDesktop,
         [themes = QPointer(m_parts.environment.themeController)] {
-            return themes && themes->isPrefetchingArt();
+            return themes && themes->isPrefetching();
         },
         kLongestPaintingWait);
 }
@@ -137,8 +138,8 @@ void AppDelegate::prepareDesktop()
     if (env.launch && env.launch->runAtLaunch())
         SystemDockPin::repointSystemDockTile(m_parts.system->takeover.dockLaunchers(),
                                              m_parts.system->appPath, m_parts.bundleIdentifier);
-    // The desktop, its clock and the Dock draw their first frames in the current world's style,
-    // not the starting look, while its painting is still being read.
+    // The desktop, its clock and the Dock draw their first frames in the current world's style:
+    // the world itself when its look is made, else its colours while its painting is read.
     if (env.themeController)
         env.themeController->startInCurrentLook();
     // Before any window: grabbing reads the keyboard's table from the X server, a round trip

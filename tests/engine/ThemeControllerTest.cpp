@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -385,7 +386,7 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     saveCurrentWorld(w1);
     const QString key1 = storePainting(w1);
 
-    engine().prefetchCurrentArt();
+    engine().prefetchCurrentLook();
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "the reading never ended";
     QCoreApplication::sendPostedEvents(); // its result reaches the main thread
     // Gone from the disk: only the reading done ahead can show it now.
@@ -396,7 +397,7 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
 
     // A reading ahead serves the world it was made for, once.
     m_producer.store(key1);
-    engine().prefetchCurrentArt();
+    engine().prefetchCurrentLook();
     const ThemeRecipe w2 = themeWorld(QStringLiteral("Meadow"), QStringLiteral("a hare"));
     engine().recordStagedWorld(w2, QStringLiteral("a meadow"));
     const QString key2 = storePainting(w2);
@@ -405,26 +406,87 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     EXPECT_EQ(engine().appearance()->style().artwork->id(), key2);
 }
 
-// A start that waited for the reading ahead has the painting in the views' first frames: the
-// world's first show then changes nothing they draw.
-TEST_F(ThemeControllerTest, AtTheStartAPaintingAlreadyReadIsInTheStartingLook)
-{
-    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    saveCurrentWorld(w1);
-    const QString key1 = storePainting(w1);
+namespace {
 
-    engine().prefetchCurrentArt();
-    EXPECT_TRUE(engine().isPrefetchingArt());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().isPrefetchingArt(); }, 5000));
+// A world whose Dock shows painted objects.
+ThemeRecipe paintedObjectsWorld()
+{
+    ThemeRecipe world = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    world.dock = derivedDock(world);
+    world.dock->appIcons = DockAppIcons{DockAppIconStyle::Painted, DockAppIcons().tint, 0.5};
+    return world;
+}
+
+} // namespace
+
+// A start that waited for the reading ahead shows the world whole in the views' first frames,
+// its Dock objects included, and its first show changes nothing they draw. The news of the show
+// waits for that first show, once the desktop and the Dock run.
+TEST_F(ThemeControllerTest, AtTheStartAWorldReadAheadShowsWholeAndIsToldAtItsFirstShow)
+{
+    m_with.appSymbols = &m_symbols;
+    const ThemeRecipe w1 = paintedObjectsWorld();
+    const QString id = ThemeController::recipeID(w1);
+    // The world names its own painting, as a wish's world does, not the one its recipe asks.
+    const QString key1 = QStringLiteral("a1").repeated(32);
+    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
+    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
+    history.currentEntry().artID = key1;
+    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+    m_producer.store(key1);
+    QSignalSpy presented(&engine(), &ThemeController::worldPresented);
+
+    engine().prefetchCurrentLook();
+    EXPECT_TRUE(engine().isPrefetching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().isPrefetching(); }, 5000));
     engine().startInCurrentLook();
     const DesktopStyle starting = engine().appearance()->style();
     ASSERT_NE(starting.artwork, nullptr);
     EXPECT_EQ(starting.artwork->id(), key1);
-    EXPECT_EQ(starting.worldID, std::nullopt); // still the starting look, replaced at once
+    EXPECT_EQ(starting.worldID, id);
+    ASSERT_NE(starting.appSymbols, nullptr);
+    EXPECT_EQ(starting.appSymbols->recipeID, id);
+    EXPECT_EQ(presented.count(), 0);
+    const qint64 revision = engine().appearance()->revision();
 
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    EXPECT_EQ(presented.count(), 1);
+    EXPECT_EQ(engine().appearance()->revision(), revision);
+    EXPECT_EQ(engine().appearance()->style().appSymbols, starting.appSymbols);
+    EXPECT_EQ(m_symbols.worlds, QStringList{id});
+}
+
+// With the painting read but the world's Dock objects still loading, the start shows the
+// painting in the starting look, and the first show still shows the world, with the look made
+// ahead.
+TEST_F(ThemeControllerTest, AtTheStartAPaintingReadBeforeItsLookIsShownWithTheLookOnceMade)
+{
+    m_with.appSymbols = &m_symbols;
+    const ThemeRecipe w1 = paintedObjectsWorld();
+    const QString id = ThemeController::recipeID(w1);
+    saveCurrentWorld(w1);
+    const QString key1 = storePainting(w1);
+    m_symbols.holdFor = id;
+
+    engine().prefetchCurrentLook();
+    EXPECT_EQ(m_symbols.worlds, QStringList{id}); // read beside the painting, and held
+    // The start comes once the painting is read, whenever that is.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            engine().startInCurrentLook();
+            return engine().appearance()->style().artwork != nullptr;
+        },
+        5000));
+    const DesktopStyle starting = engine().appearance()->style();
+    EXPECT_EQ(starting.artwork->id(), key1);
+    EXPECT_EQ(starting.worldID, std::nullopt); // still the starting look, replaced at once
+
+    QTimer::singleShot(0, &engine(), [this] { m_symbols.hold.fire(); });
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    EXPECT_EQ(installedWorld(), id);
     EXPECT_EQ(engine().appearance()->style().artwork, starting.artwork);
-    EXPECT_EQ(engine().appearance()->style().palette, starting.palette);
+    ASSERT_NE(engine().appearance()->style().appSymbols, nullptr);
+    EXPECT_EQ(m_symbols.worlds, QStringList{id});
 }
 
 // The desktop and the Dock come up before the painting is read: they start in the world's style

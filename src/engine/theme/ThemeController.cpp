@@ -307,7 +307,7 @@ QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(
     co_return co_await themeLoadArt(&m_artProducer.cache(), ids);
 }
 
-void ThemeController::prefetchCurrentArt()
+void ThemeController::prefetchCurrentLook()
 {
     const QStringList ids = cachedArtIDs(m_history.currentRecipe());
     if (ids.isEmpty() || m_prefetchedArt.isValid())
@@ -320,6 +320,43 @@ void ThemeController::prefetchCurrentArt()
         [cache, ids, sizes, wallpapers](CancelToken) {
             return prefetchArt(cache, ids, sizes, wallpapers);
         });
+    m_lookAheadID = recipeID(m_history.currentRecipe());
+    m_lookAhead = TaskHandle<std::optional<MadeLook>>::start(
+        [self = QPointer(this), recipe = m_history.currentRecipe(),
+         art = m_prefetchedArt](CancelToken) { return makeLookAhead(self, recipe, art); });
+}
+
+QCoro::Task<std::optional<ThemeController::MadeLook>>
+ThemeController::makeLookAhead(QPointer<ThemeController> self, ThemeRecipe recipe,
+                               TaskHandle<std::shared_ptr<const ThemeArtwork>> art)
+{
+    if (!self)
+        co_return std::nullopt;
+    // The world's parts are read beside its painting: they need it only to be shown with it.
+    const LookParts parts = self->startLookParts(recipe, true, false);
+    const std::shared_ptr<const ThemeArtwork> artwork = co_await art.result();
+    if (!self || !artwork)
+        co_return std::nullopt;
+    co_return co_await self->makeLook(std::move(recipe), artwork, parts);
+}
+
+QCoro::Task<std::optional<ThemeController::MadeLook>>
+ThemeController::takeLookAhead(ThemeRecipe recipe, std::shared_ptr<const ThemeArtwork> artwork)
+{
+    const TaskHandle<std::optional<MadeLook>> ahead = std::exchange(m_lookAhead, {});
+    if (!ahead.isValid() || !artwork || std::exchange(m_lookAheadID, {}) != recipeID(recipe))
+        co_return std::nullopt;
+    QPointer<ThemeController> self = this;
+    std::optional<MadeLook> look;
+    try {
+        look = co_await ahead.result();
+    } catch (...) {
+        // Made afresh by the show that asked for it.
+    }
+    if (!self || !look || look->style.artwork != artwork || look->style.worldID != recipeID(recipe)
+        || look->displaySizes != displaySizes())
+        co_return std::nullopt;
+    co_return look;
 }
 
 void ThemeController::startInCurrentLook()
@@ -327,6 +364,15 @@ void ThemeController::startInCurrentLook()
     if (m_shownRecipeID)
         return;
     const ThemeRecipe &recipe = m_history.currentRecipe();
+    // The whole look is ready: the start shows the world as it is, and its first show is this.
+    if (const std::optional<MadeLook> *ahead = m_lookAhead.finishedValue();
+        ahead && *ahead && (*ahead)->style.worldID == recipeID(recipe)
+        && (*ahead)->displaySizes == displaySizes()) {
+        MadeLook look = **ahead;
+        m_lookAhead = {};
+        installLook(std::move(look), recipe, false);
+        return;
+    }
     // Only the manifest is read here, a few hundred bytes: the painting itself is decoded on
     // the workers and comes with the first show.
     std::optional<ArtAnalysis> analysis;
@@ -489,6 +535,61 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     // Calls may overtake each other while they wait below; only the newest may install, or a
     // slow older one would put a world back that the user has already left.
     const qint64 call = ++m_lookCalls;
+    std::optional<MadeLook> look = co_await takeLookAhead(recipe, artwork);
+    if (!self)
+        co_return;
+    if (!look) {
+        // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary argument
+        // a second time after the coroutine that took it has already freed it.
+        LookParts parts = startLookParts(recipe, artwork != nullptr, mayPaintScenes);
+        look = co_await makeLook(recipe, artwork, std::move(parts));
+    }
+    if (!self || !look || call != m_lookCalls)
+        co_return;
+    installLook(std::move(*look), recipe, true);
+}
+
+ThemeController::LookParts ThemeController::startLookParts(const ThemeRecipe &recipe, bool withArt,
+                                                           bool mayPaintScenes)
+{
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+    const bool painted = withArt
+                         && resolvedAppIcons(sanitizedRecipe).style == DockAppIconStyle::Painted;
+    LookParts parts;
+    parts.symbols = TaskHandle<std::shared_ptr<const AppSymbolSet>>::start(
+        [this, recipe, sanitizedRecipe, painted](CancelToken) {
+            return syncAppSymbols(recipe, sanitizedRecipe, painted);
+        });
+    parts.frame = TaskHandle<std::shared_ptr<const WidgetFrameArt>>::start(
+        [this, recipe, sanitizedRecipe, withArt](CancelToken) {
+            return syncWidgetFrame(recipe, sanitizedRecipe, withArt);
+        });
+    if (withArt && sanitizedRecipe.art) {
+        parts.scenes = TaskHandle<std::shared_ptr<const SceneVignetteSet>>::start(
+            [folders = m_sceneFolders, world = sceneFolderWorldOf(recipe, sanitizedRecipe),
+             mayPaintScenes](CancelToken) {
+                return switchSceneFolders(folders, world, mayPaintScenes);
+            });
+    }
+    return parts;
+}
+
+QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+ThemeController::switchSceneFolders(QPointer<WorldFolderPainting> folders, SceneFolderWorld world,
+                                    bool mayPaintScenes)
+{
+    if (!folders)
+        co_return std::shared_ptr<const SceneVignetteSet>();
+    // Named, not converted inside the co_await: GCC 12 destroys such a temporary twice.
+    std::optional<SceneFolderWorld> switched = std::move(world);
+    co_return co_await folders->switchWorld(std::move(switched), mayPaintScenes);
+}
+
+QCoro::Task<std::optional<ThemeController::MadeLook>>
+ThemeController::makeLook(ThemeRecipe recipe, std::shared_ptr<const ThemeArtwork> artwork,
+                          LookParts parts)
+{
+    QPointer<ThemeController> self = this;
     const QString id = recipeID(recipe);
 
     const ThemeRecipe sanitizedRecipe = sanitized(recipe);
@@ -497,15 +598,13 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
                                      : sanitizedRecipe;
     DesktopStyle style = m_mapper.map(look);
     style.artwork = artwork;
-    const bool painted = artwork && style.dock.appIcons.style == DockAppIconStyle::Painted;
 
-    style.appSymbols = co_await syncAppSymbols(recipe, sanitizedRecipe, painted);
+    style.appSymbols = co_await parts.symbols.result();
     if (!self)
-        co_return;
-    const std::shared_ptr<const WidgetFrameArt> frame = co_await syncWidgetFrame(
-        recipe, sanitizedRecipe, artwork != nullptr);
+        co_return std::nullopt;
+    const std::shared_ptr<const WidgetFrameArt> frame = co_await parts.frame.result();
     if (!self)
-        co_return;
+        co_return std::nullopt;
     m_pendingWidgetFrame.reset();
     if (style.widgetFrame) {
         const std::optional<WidgetFrameTokens> &shown = m_appearance->style().widgetFrame;
@@ -520,15 +619,11 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
         }
     }
 
-    std::shared_ptr<const SceneVignetteSet> scenes;
-    if (QPointer<WorldFolderPainting> folders = m_sceneFolders;
-        folders && artwork && sanitizedRecipe.art) {
-        scenes = co_await folders->switchWorld(sceneFolderWorldOf(recipe, sanitizedRecipe),
-                                               mayPaintScenes);
+    if (parts.scenes.isValid()) {
+        style.sceneFolders = co_await parts.scenes.result();
         if (!self)
-            co_return;
+            co_return std::nullopt;
     }
-    style.sceneFolders = scenes;
     style.worldID = id;
     style.palette = look.palette;
     style = applyWorldOptions(style, artwork != nullptr);
@@ -548,15 +643,21 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
         else
             co_await wallpapers->prepareImage(style.wallpaper, size);
         if (!self)
-            co_return;
+            co_return std::nullopt;
     }
+    std::optional<MadeLook> made = MadeLook{std::move(style), frame, sizes};
+    co_return made;
+}
 
-    if (call != m_lookCalls)
-        co_return;
+void ThemeController::installLook(MadeLook look, const ThemeRecipe &recipe, bool announce)
+{
+    const QString id = recipeID(recipe);
+    const QString name = recipe.name;
+    DesktopStyle &style = look.style;
     // The frame's painting may have ended while the look was being made, before the world was
     // shown and could take what it gave: the world takes it now, the frame or, where the
     // painting gave up, its bare material.
-    if (!frame && style.widgetFrame) {
+    if (!look.frame && style.widgetFrame) {
         const WorldFramePainting *frames = m_widgetFrames;
         if (std::shared_ptr<const WidgetFrameArt> late = frames ? frames->art() : nullptr;
             late && late->recipeID() == id) {
@@ -570,8 +671,9 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     const bool wasStaged = m_stagedRecipeID == id;
     m_stagedRecipeID.reset();
     m_shownRecipeID = id;
+    m_lookDisplaySizes = look.displaySizes;
     m_appearance->apply(style, wasStaged);
-    if (artwork) {
+    if (const std::shared_ptr<const ThemeArtwork> &artwork = style.artwork) {
         // Every screen's picture is made: the painting is needed again only to make them anew
         // (another display, scale or focus), which reads it again. Held a while longer for what
         // follows a show at once (the folder paintings' check, a living world, a thumbnail).
@@ -584,11 +686,25 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
                 }
             });
     }
+    m_unannouncedShow = name;
+    if (announce)
+        announceShownWorld();
+}
+
+void ThemeController::announceShownWorld()
+{
+    const std::optional<QString> name = std::exchange(m_unannouncedShow, std::nullopt);
+    if (!name)
+        return;
+    // Read before the news: its listeners may show another look.
+    const DesktopStyle &style = m_appearance->style();
+    const QString id = style.worldID.value_or(QString());
+    const bool withArt = style.artwork != nullptr;
     Q_EMIT desktopCue();
     Q_EMIT worldPresented();
     Q_EMIT worldShown(id);
     themeLogInfo(QStringLiteral("Showing theme “%1”%2")
-                     .arg(recipe.name, artwork ? QStringLiteral(" with art") : QString()));
+                     .arg(*name, withArt ? QStringLiteral(" with art") : QString()));
 }
 
 QCoro::Task<bool> ThemeController::applyWorld(ThemeRecipe recipe, std::optional<QString> wish,
@@ -735,9 +851,16 @@ QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllo
         co_return co_await paintArt(*request, recipe, portrait, producer, token);
     }
 
+    // The starting look may carry the painting before the world itself shows. A start that
+    // showed the world whole showed it with the painting it reads first, the entry's own.
     const std::shared_ptr<const ThemeArtwork> &shown = m_appearance->style().artwork;
-    if (shown && shown->id() == producer->cacheKey(*request))
+    const bool shownAtStart = m_unannouncedShow && shown
+                              && cachedArtIDs(recipe).contains(shown->id());
+    if (shown && (shown->id() == producer->cacheKey(*request) || shownAtStart)
+        && m_shownRecipeID == recipeID(recipe)) {
+        announceShownWorld();
         co_return ArtPaintResult::cached();
+    }
 
     const std::shared_ptr<const ThemeArtwork> artwork = co_await cachedArtwork(recipe);
     if (!self || m_paintToken != token)
@@ -1149,6 +1272,8 @@ std::optional<QImage> ThemeController::shownWallpaper(const QString &id) const
 
 void ThemeController::iconPreferencesChanged()
 {
+    // A look made ahead holds the icon choices of before.
+    m_lookAhead = {};
     if (m_stagedRecipeID)
         return;
     if (firstShowUnderWay())

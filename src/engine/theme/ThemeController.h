@@ -220,20 +220,25 @@ public:
 
     // Painting entry points.
     /// Starts reading the current world's painting from the art cache and fitting it to the
-    /// screens, off the main thread, while the rest of the app starts: the next reading of the
-    /// same painting (the start's `paintCurrentWorld`) takes it instead of reading it again.
-    void prefetchCurrentArt();
-    /// True while that reading goes on: a start that waits for it shows the painting in its
+    /// screens, off the main thread, while the rest of the app starts, then making the world's
+    /// whole look with it (its Dock objects, widgets' frame and folder pictures read from disk).
+    /// The next reading of the same painting (the start's `paintCurrentWorld`) takes the painting
+    /// instead of reading it again, and the world's first show takes the look.
+    void prefetchCurrentLook();
+    /// True while that reading goes on: a start that waits for it shows the world whole in its
     /// first frames.
-    bool isPrefetchingArt() const
+    bool isPrefetching() const
     {
-        return m_prefetchedArt.isValid() && !m_prefetchedArt.isFinished();
+        return (m_prefetchedArt.isValid() && !m_prefetchedArt.isFinished())
+               || (m_lookAhead.isValid() && !m_lookAhead.isFinished());
     }
-    /// Before the desktop and the Dock are first shown: puts the current world's look as it
-    /// will show with its painting (colours from the painting's stored analysis, fonts, shelf,
-    /// icon choices), but without the painting, into the appearance, so the views' first frames
-    /// are in the world's style. The revision stays: the first show, with the painting,
-    /// replaces this look at once. Nothing once a world has been shown.
+    /// Before the desktop and the Dock are first shown. With the world's whole look made ahead,
+    /// shows it, so the views' first frames are the world's and nothing changes after; the news
+    /// of it (`desktopCue`, `worldPresented`, `worldShown`) waits for the start's
+    /// `paintCurrentWorld`, once the desktop and the Dock run. Otherwise puts the current world's
+    /// look as it will show with its painting (colours from the painting's stored analysis,
+    /// fonts, shelf, icon choices, the painting when read) into the appearance; the revision
+    /// stays and the first show replaces this look at once. Nothing once a world has been shown.
     void startInCurrentLook();
     QCoro::Task<ArtPaintResult> paintCurrentWorld(bool paintingAllowed) override;
 
@@ -353,6 +358,37 @@ private:
     syncAppSymbols(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool painted);
     QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
     syncWidgetFrame(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool hasArt);
+    /// A world's look, made and ready to install.
+    struct MadeLook
+    {
+        DesktopStyle style;
+        std::shared_ptr<const WidgetFrameArt> frame; // the world's painted frame, if it came
+        QList<QSizeF> displaySizes;                  // the displays it was made for
+    };
+    /// A world's Dock objects, widgets' frame and folder pictures, read (or their painting
+    /// started) side by side.
+    struct LookParts
+    {
+        TaskHandle<std::shared_ptr<const AppSymbolSet>> symbols;
+        TaskHandle<std::shared_ptr<const WidgetFrameArt>> frame;
+        TaskHandle<std::shared_ptr<const SceneVignetteSet>> scenes; // none without a painting
+    };
+    /// Starts on `recipe`'s parts, to be shown with a painting or, without `withArt`, without.
+    /// `mayPaintScenes` lets the folder painter start on the world's pictures.
+    LookParts startLookParts(const ThemeRecipe &recipe, bool withArt, bool mayPaintScenes);
+    /// The style of `recipe` with `artwork` and its `parts`, the wallpaper warmed for every
+    /// display; none when the engine went meanwhile.
+    QCoro::Task<std::optional<MadeLook>>
+    makeLook(ThemeRecipe recipe, std::shared_ptr<const ThemeArtwork> artwork, LookParts parts);
+    /// The look made ahead at the start, when it is `recipe`'s with `artwork` for the displays
+    /// there are now; it serves once.
+    QCoro::Task<std::optional<MadeLook>> takeLookAhead(ThemeRecipe recipe,
+                                                       std::shared_ptr<const ThemeArtwork> artwork);
+    /// Puts `look` on screen as `recipe`'s world; with `announce` false the news of it waits
+    /// for `announceShownWorld`.
+    void installLook(MadeLook look, const ThemeRecipe &recipe, bool announce);
+    /// Tells the shown world's listeners it shows, once per show.
+    void announceShownWorld();
     QCoro::Task<ArtPaintResult> paintArt(ArtRequest request, ThemeRecipe recipe,
                                          std::optional<PersonPortrait> portrait,
                                          ArtProducing *producer, qint64 token);
@@ -368,6 +404,12 @@ private:
     static QCoro::Task<std::shared_ptr<const ThemeArtwork>>
     prefetchArt(const ArtCache *cache, QStringList ids, QList<QSizeF> sizes,
                 QPointer<WallpaperImageCache> wallpapers);
+    static QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+    switchSceneFolders(QPointer<WorldFolderPainting> folders, SceneFolderWorld world,
+                       bool mayPaintScenes);
+    static QCoro::Task<std::optional<MadeLook>>
+    makeLookAhead(QPointer<ThemeController> self, ThemeRecipe recipe,
+                  TaskHandle<std::shared_ptr<const ThemeArtwork>> art);
     static QCoro::Task<> recordRevealParts(QPointer<ThemeController> self,
                                            TaskHandle<double> objects, TaskHandle<double> folders,
                                            double wallpaperSeconds);
@@ -404,10 +446,15 @@ private:
     bool m_startAwaitsPainting = false; // the starting look is in place; its painting comes
     // The display sizes the look on screen (or the starting look) was made for.
     QList<QSizeF> m_lookDisplaySizes;
-    // The painting `prefetchCurrentArt` is reading, for the identifiers it tried; handed to the
+    // The painting `prefetchCurrentLook` is reading, for the identifiers it tried; handed to the
     // first reading of those identifiers, then let go.
     TaskHandle<std::shared_ptr<const ThemeArtwork>> m_prefetchedArt;
     QStringList m_prefetchedArtIDs;
+    // The world's look made ahead with that painting, handed to its first show.
+    TaskHandle<std::optional<MadeLook>> m_lookAhead;
+    QString m_lookAheadID;
+    // The name of the world the start showed, while the news of it waits.
+    std::optional<QString> m_unannouncedShow;
     std::optional<double> m_lastRevealSeconds;
     std::optional<RevealParts> m_lastRevealParts;
     std::optional<PersonPortrait> m_pendingPortrait;
