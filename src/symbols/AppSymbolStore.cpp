@@ -20,10 +20,12 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numeric>
 
 namespace brivel {
 
@@ -295,21 +297,35 @@ std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recip
     if (!plan)
         return nullptr;
     const QString folder = m_root + QLatin1Char('/') + recipeID;
-    QMap<QString, QImage> apps;
-    for (auto it = plan->apps.cbegin(); it != plan->apps.cend(); ++it) {
-        const QImage image = loadAppImage(recipeID, it.value());
-        if (!image.isNull())
-            apps.insert(it.key(), image);
-    }
-    QMap<AppSymbolCategory, QImage> categories;
+    // The pictures are decoded side by side: a start shows the world once its objects are read.
+    const QList<QString> appKeys = plan->apps.keys();
+    QList<AppSymbolCategory> categoryKeys;
     if (plan->hasCategories) {
-        const QString categoriesFolder = folder + QLatin1Char('/') + kCategoriesFolderName;
-        for (const AppSymbolCategory category : allAppSymbolCategories()) {
-            const QImage image = storedSymbolImage(categoriesFolder,
-                                                   rawValue(category) + QStringLiteral(".png"));
-            if (!image.isNull())
-                categories.insert(category, image);
-        }
+        for (const AppSymbolCategory category : allAppSymbolCategories())
+            categoryKeys.append(category);
+    }
+    const QString categoriesFolder = folder + QLatin1Char('/') + kCategoriesFolderName;
+    const qsizetype count = appKeys.size() + categoryKeys.size();
+    const QList<qsizetype> indexes = [count] {
+        QList<qsizetype> all(count);
+        std::iota(all.begin(), all.end(), 0);
+        return all;
+    }();
+    const QList<QImage> images = QtConcurrent::blockingMapped(indexes, [&](qsizetype index) {
+        if (index < appKeys.size())
+            return loadAppImage(recipeID, plan->apps.value(appKeys.at(index)));
+        return storedSymbolImage(categoriesFolder, rawValue(categoryKeys.at(index - appKeys.size()))
+                                                       + QStringLiteral(".png"));
+    });
+    QMap<QString, QImage> apps;
+    QMap<AppSymbolCategory, QImage> categories;
+    for (qsizetype index = 0; index < count; ++index) {
+        if (images.at(index).isNull())
+            continue;
+        if (index < appKeys.size())
+            apps.insert(appKeys.at(index), images.at(index));
+        else
+            categories.insert(categoryKeys.at(index - appKeys.size()), images.at(index));
     }
     if (apps.isEmpty() && categories.isEmpty())
         return nullptr;
