@@ -447,13 +447,17 @@ TEST_F(ThemeControllerTest, AtTheStartAWorldReadAheadShowsWholeAndIsToldAtItsFir
     ASSERT_NE(starting.appSymbols, nullptr);
     EXPECT_EQ(starting.appSymbols->recipeID, id);
     EXPECT_EQ(presented.count(), 0);
+    // A look made again meanwhile (the folder pictures changed, say) shows, and still waits.
+    await(engine().reapplyCurrentLook());
+    EXPECT_EQ(presented.count(), 0);
     const qint64 revision = engine().appearance()->revision();
+    const std::shared_ptr<const AppSymbolSet> symbols = engine().appearance()->style().appSymbols;
 
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
     EXPECT_EQ(presented.count(), 1);
     EXPECT_EQ(engine().appearance()->revision(), revision);
-    EXPECT_EQ(engine().appearance()->style().appSymbols, starting.appSymbols);
-    EXPECT_EQ(m_symbols.worlds, QStringList{id});
+    EXPECT_EQ(engine().appearance()->style().appSymbols, symbols);
+    EXPECT_EQ(m_symbols.worlds, (QStringList{id, id}));
 }
 
 // With the painting read but the world's Dock objects still loading, the start shows the

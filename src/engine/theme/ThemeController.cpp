@@ -370,7 +370,8 @@ void ThemeController::startInCurrentLook()
         && (*ahead)->displaySizes == displaySizes()) {
         MadeLook look = **ahead;
         m_lookAhead = {};
-        installLook(std::move(look), recipe, false);
+        m_startHoldsNews = true;
+        installLook(std::move(look), recipe);
         return;
     }
     // Only the manifest is read here, a few hundred bytes: the painting itself is decoded on
@@ -546,7 +547,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     }
     if (!self || !look || call != m_lookCalls)
         co_return;
-    installLook(std::move(*look), recipe, true);
+    installLook(std::move(*look), recipe);
 }
 
 ThemeController::LookParts ThemeController::startLookParts(const ThemeRecipe &recipe, bool withArt,
@@ -649,7 +650,7 @@ ThemeController::makeLook(ThemeRecipe recipe, std::shared_ptr<const ThemeArtwork
     co_return made;
 }
 
-void ThemeController::installLook(MadeLook look, const ThemeRecipe &recipe, bool announce)
+void ThemeController::installLook(MadeLook look, const ThemeRecipe &recipe)
 {
     const QString id = recipeID(recipe);
     const QString name = recipe.name;
@@ -687,7 +688,7 @@ void ThemeController::installLook(MadeLook look, const ThemeRecipe &recipe, bool
             });
     }
     m_unannouncedShow = name;
-    if (announce)
+    if (!m_startHoldsNews)
         announceShownWorld();
 }
 
@@ -827,6 +828,9 @@ void ThemeController::setCurrentArtID(const QString &artID)
 
 QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllowed)
 {
+    // The start's first call: the desktop and the Dock run, and may hear of the world shown.
+    const bool startShown = std::exchange(m_startHoldsNews, false);
+    announceShownWorld();
     QPointer<ThemeController> self = this;
     const qint64 token = ++m_paintToken;
     const ThemeRecipe recipe = m_history.currentRecipe();
@@ -854,13 +858,10 @@ QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllo
     // The starting look may carry the painting before the world itself shows. A start that
     // showed the world whole showed it with the painting it reads first, the entry's own.
     const std::shared_ptr<const ThemeArtwork> &shown = m_appearance->style().artwork;
-    const bool shownAtStart = m_unannouncedShow && shown
-                              && cachedArtIDs(recipe).contains(shown->id());
+    const bool shownAtStart = startShown && shown && cachedArtIDs(recipe).contains(shown->id());
     if (shown && (shown->id() == producer->cacheKey(*request) || shownAtStart)
-        && m_shownRecipeID == recipeID(recipe)) {
-        announceShownWorld();
+        && m_shownRecipeID == recipeID(recipe))
         co_return ArtPaintResult::cached();
-    }
 
     const std::shared_ptr<const ThemeArtwork> artwork = co_await cachedArtwork(recipe);
     if (!self || m_paintToken != token)

@@ -384,9 +384,8 @@ private:
     /// there are now; it serves once.
     QCoro::Task<std::optional<MadeLook>> takeLookAhead(ThemeRecipe recipe,
                                                        std::shared_ptr<const ThemeArtwork> artwork);
-    /// Puts `look` on screen as `recipe`'s world; with `announce` false the news of it waits
-    /// for `announceShownWorld`.
-    void installLook(MadeLook look, const ThemeRecipe &recipe, bool announce);
+    /// Puts `look` on screen as `recipe`'s world and tells of it, unless the start holds the news.
+    void installLook(MadeLook look, const ThemeRecipe &recipe);
     /// Tells the shown world's listeners it shows, once per show.
     void announceShownWorld();
     QCoro::Task<ArtPaintResult> paintArt(ArtRequest request, ThemeRecipe recipe,
@@ -453,7 +452,11 @@ private:
     // The world's look made ahead with that painting, handed to its first show.
     TaskHandle<std::optional<MadeLook>> m_lookAhead;
     QString m_lookAheadID;
-    // The name of the world the start showed, while the news of it waits.
+    // The start showed the world whole before the desktop and the Dock ran: the news of that show
+    // and of any after it waits for the start's first `paintCurrentWorld`. Told at once, it would
+    // turn the Dock on ahead of its own start.
+    bool m_startHoldsNews = false;
+    // The name of the world shown whose news waits.
     std::optional<QString> m_unannouncedShow;
     std::optional<double> m_lastRevealSeconds;
     std::optional<RevealParts> m_lastRevealParts;
