@@ -3,7 +3,6 @@
 
 #include "look/history/ThemeHistory.h"
 #include "foundation/Clock.h"
-#include "foundation/Error.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
@@ -51,9 +50,18 @@ WorldLibrary::WorldLibrary(WorldLibraryStore store, ArtCache artCache,
     , m_clock(clock)
     , m_state(m_store.loadState())
 {
+    m_writes.setMaxThreadCount(1);
 }
 
-WorldLibrary::~WorldLibrary() = default;
+WorldLibrary::~WorldLibrary()
+{
+    waitForWrites();
+}
+
+void WorldLibrary::waitForWrites()
+{
+    m_writes.waitForDone();
+}
 
 QDateTime WorldLibrary::now() const
 {
@@ -125,14 +133,34 @@ void WorldLibrary::saveWorld(const World &world)
         *it = world;
     if (changed)
         Q_EMIT worldsChanged();
-    try {
-        m_store.writeWorld(world);
+    // Writing a record flushes the file and its folder to the disk, which every start asks for
+    // (the world shown is stamped) and which a busy disk can hold up for hundreds of
+    // milliseconds: the interface does not wait for it.
+    m_writes.start([this, store = m_store, world] {
+        std::optional<Error> failure;
+        try {
+            store.writeWorldFile(world);
+        } catch (const Error &error) {
+            failure = error;
+        }
+        // The library waits for this thread before it goes, so `this` outlives the post; a post
+        // still queued when it goes is dropped with it.
+        QMetaObject::invokeMethod(
+            this, [this, name = world.name, failure] { finishWrite(name, failure); },
+            Qt::QueuedConnection);
+    });
+}
+
+void WorldLibrary::finishWrite(const QString &name, const std::optional<Error> &failure)
+{
+    if (!failure) {
         m_savesFailing = false;
-    } catch (const Error &error) {
-        qCWarning(lcSnapshots, "Could not save a world: %s", error.what());
-        if (!std::exchange(m_savesFailing, true))
-            Q_EMIT worldNotSaved(world.name, error.userMessage());
+        m_store.postWorldSaved();
+        return;
     }
+    qCWarning(lcSnapshots, "Could not save a world: %s", failure->what());
+    if (!std::exchange(m_savesFailing, true))
+        Q_EMIT worldNotSaved(name, failure->userMessage());
 }
 
 void WorldLibrary::renameWorld(const QString &id, const QString &name)
@@ -155,6 +183,8 @@ WorldRemoval WorldLibrary::removeWorld(const QString &id,
         return WorldRemoval::NotFound;
     if (onScreenRecipeID && *onScreenRecipeID == world->recipeID)
         return WorldRemoval::OnScreen;
+    // A record still being written would bring the folder back.
+    waitForWrites();
     try {
         m_store.deleteWorld(id);
     } catch (const Error &error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "art/pipeline/ArtCache.h"
+#include "foundation/Error.h"
 #include "symbols/AppSymbolStore.h"
 #include "recipe/World.h"
 #include "worlds/WorldLibraryStore.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QFuture>
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +26,12 @@ struct ThemeHistory;
 
 /// My Worlds in memory: every saved world (load order, then worlds added since) and the only
 /// writer of the worlds store. Records the worlds the engine shows (matched by recipe
-/// identifier), renames and removes worlds, and imports the theme history once. No operation
+/// identifier), renames and removes worlds, and imports the theme history once. Worlds' records
+/// are written on a thread of the library's own, one after another in the order asked; the
+/// library waits for them before it removes a world's folder and when it goes. No operation
 /// throws: write failures are logged and the in-memory change stays, and a world that could not
-/// be written is announced (`worldNotSaved`) so that the user learns it will not outlive the run.
-/// Main thread only; `worldsChanged` once per change, never for an equal list.
+/// be written is announced (`worldNotSaved`, on a later turn) so that the user learns it will not
+/// outlive the run. Main thread only; `worldsChanged` once per change, never for an equal list.
 class WorldLibrary final
     : public QObject
     , public WorldRecording
@@ -60,8 +64,11 @@ public:
     /// Name and wish of every world, starters too, most recently used first.
     QList<WorldSummary> summaries() const;
 
-    /// Replaces the world with the same id in place, or appends it; then writes it.
+    /// Replaces the world with the same id in place, or appends it; then has it written.
     void saveWorld(const World &world);
+    /// Returns once every world's record asked for so far is written or has failed; what they
+    /// tell (worldNotSaved, "BrivelArtSaved") follows on later turns of the event loop.
+    void waitForWrites();
     /// Sets the trimmed name, cut to 40 user-perceived characters; nothing for an empty name or
     /// an unknown id.
     void renameWorld(const QString &id, const QString &name);
@@ -96,6 +103,8 @@ private:
     QString freeName(const QString &name) const;
     void recordEntry(const ThemeRecipe &recipe, const std::optional<QString> &wish,
                      const std::optional<QString> &artID, const QDateTime &stamp);
+    /// Back on the main thread after a world's record was written (no failure) or not.
+    void finishWrite(const QString &name, const std::optional<Error> &failure);
 
     QList<World> m_worlds;
     WorldLibraryStore m_store;
@@ -104,6 +113,9 @@ private:
     const Clock *m_clock = nullptr;
     WorldLibraryStore::State m_state;
     bool m_savesFailing = false;
+    // One thread, so that the records land in the order they were asked for. Last, so that it is
+    // torn down first: every record asked for is written before the library goes.
+    QThreadPool m_writes;
 };
 
 } // namespace brivel

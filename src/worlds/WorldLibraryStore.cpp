@@ -103,6 +103,18 @@ QList<World> WorldLibraryStore::loadWorlds() const
 
 void WorldLibraryStore::writeWorld(const World &world) const
 {
+    writeWorldFile(world);
+    postWorldSaved();
+}
+
+void WorldLibraryStore::postWorldSaved() const
+{
+    if (m_notifications)
+        m_notifications->postArtSaved();
+}
+
+void WorldLibraryStore::writeWorldFile(const World &world) const
+{
     const QString folder = worldFolder(world.id);
     if (folder.isEmpty())
         throw Error(Error::Kind::Invalid,
@@ -114,8 +126,6 @@ void WorldLibraryStore::writeWorld(const World &world) const
     QString problem;
     if (!file.save(world.toJson(), &problem))
         throw Error(Error::Kind::FileSystem, problem);
-    if (m_notifications)
-        m_notifications->postArtSaved();
 }
 
 void WorldLibraryStore::deleteWorld(const QString &id) const

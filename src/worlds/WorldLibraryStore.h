@@ -18,7 +18,8 @@ class AppNotifications;
 ///   library.json              the library's own State
 /// A world's id comes from files, so one that is not a single safe path component never names a
 /// folder: its world.json is set aside on load and writeWorld/deleteWorld refuse it. A small
-/// value; main thread, synchronous, no lock (folderSize may run on any thread).
+/// value; main thread, synchronous, no lock (folderSize and writeWorldFile may run on any
+/// thread).
 class WorldLibraryStore
 {
 public:
@@ -49,6 +50,11 @@ public:
     /// Writes {id}/world.json atomically (creating the folder), then posts "BrivelArtSaved".
     /// Throws Error for an unsafe id or a failed write (and posts nothing).
     void writeWorld(const World &world) const;
+    /// writeWorld without the post, for a worker thread: the caller posts once it is back on the
+    /// main thread. Reads only the root, so a copy of the store may run it on any thread.
+    void writeWorldFile(const World &world) const;
+    /// Posts "BrivelArtSaved" when the store has notifications; main thread.
+    void postWorldSaved() const;
     /// Removes the world's folder with everything in it; a symbolic link in its place is removed,
     /// never followed. Nothing happens when there is none. Throws Error for an unsafe id or a
     /// failed removal.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldLibrary.h"
 
+#include "foundation/AppNotifications.h"
 #include "foundation/NoticePresenting.h"
 #include "worlds/WorldLibraryNotices.h"
 
@@ -34,11 +35,17 @@ protected:
     {
         if (!m_library)
             m_library = std::make_unique<WorldLibrary>(
-                WorldLibraryStore(worldsRoot()), ArtCache(artRoot()),
+                WorldLibraryStore(worldsRoot(), &m_notifications), ArtCache(artRoot()),
                 AppSymbolStore(symbolsRoot(), std::make_shared<SerialWrites>()), &m_clock);
         return *m_library;
     }
     void reopen() { m_library.reset(); }
+    /// Every record asked for written, and what the writes tell delivered.
+    void settle()
+    {
+        library().waitForWrites();
+        QCoreApplication::processEvents();
+    }
 
     /// An art folder and a symbols folder for the world, as the painters leave them.
     void giveArtAndSymbols(const World &world) const
@@ -48,6 +55,7 @@ protected:
     }
 
     test::FakeClock m_clock{QDateTime(QDate(2026, 3, 1), QTime(9, 0, 0, 250), Qt::UTC)};
+    AppNotifications m_notifications;
     std::unique_ptr<WorldLibrary> m_library;
 };
 
@@ -113,15 +121,22 @@ TEST_F(WorldLibraryTest, TheUserIsToldOfWorldsSetAsideAndOfAWorldThatCannotBeSav
     const World b = test::savedWorld(QStringLiteral("B"), std::nullopt, 5);
     test::writeFile(worldsRoot() + u'/' + b.id, "a file where the world's folder goes");
     QSignalSpy notSaved(&library(), &WorldLibrary::worldNotSaved);
+    QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
     library().saveWorld(b);
     library().saveWorld(b);
+    EXPECT_EQ(notSaved.count(), 0) << "the record is written off the interface's thread";
+    settle();
     EXPECT_EQ(notSaved.count(), 1);
     QFile::remove(worldsRoot() + u'/' + b.id);
     library().saveWorld(b);
+    settle();
+    EXPECT_EQ(saved.count(), 1) << "posted only for the write that worked";
     QDir(worldsRoot() + u'/' + b.id).removeRecursively();
     test::writeFile(worldsRoot() + u'/' + b.id, "refused again");
     library().saveWorld(b);
+    settle();
     EXPECT_EQ(notSaved.count(), 2);
+    EXPECT_EQ(saved.count(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.notices.size() >= 3; }));
     ASSERT_EQ(seen.notices.size(), 3);
     EXPECT_EQ(seen.notices[1].first, QStringLiteral("“B” couldn’t be saved to My Worlds"));
@@ -168,11 +183,15 @@ TEST_F(WorldLibraryTest, RemovingKeepsTheWorldOnScreenAndSharedArtAndSymbols)
     library().saveWorld(twin);
     giveArtAndSymbols(a);
 
+    settle();
     EXPECT_EQ(library().removeWorld(a.id, a.recipeID), WorldRemoval::OnScreen);
     EXPECT_TRUE(QFileInfo::exists(worldsRoot() + u'/' + a.id + QStringLiteral("/world.json")));
     EXPECT_EQ(library().removeWorld(QStringLiteral("nope"), std::nullopt), WorldRemoval::NotFound);
 
+    // A record still being written as the world goes would bring its folder back.
+    library().saveWorld(a);
     EXPECT_EQ(library().removeWorld(a.id, std::nullopt), WorldRemoval::Removed);
+    settle();
     EXPECT_FALSE(QFileInfo::exists(worldsRoot() + u'/' + a.id));
     EXPECT_TRUE(QFileInfo::exists(artRoot() + u'/' + *a.artID));
     EXPECT_TRUE(QFileInfo::exists(symbolsRoot() + u'/' + a.recipeID));
@@ -267,6 +286,7 @@ TEST_F(WorldLibraryTest, StorageCountsSharedArtOnce)
         a.id = QStringLiteral("W%1").arg(i);
         library().saveWorld(a);
     }
+    settle();
     test::writeFile(artRoot() + u'/' + *a.artID + QStringLiteral("/wallpaper.jpg"),
                     QByteArray(200000, 'x'));
     const qint64 worlds = WorldLibraryStore::folderSize(worldsRoot());

@@ -76,6 +76,7 @@ TEST_F(WorldThumbnailViewTest, AFavouriteLivingWorldShowsTheCapsuleThenTheStar)
     world.recipe.art = ThemeArt();
     world.isFavorite = true;
     m_library.saveWorld(world);
+    m_library.waitForWrites();
     QImage picture(720, 450, QImage::Format_RGB32);
     picture.fill(QColor(0x30, 0x50, 0x70));
     ASSERT_TRUE(picture.save(m_controller.thumbnailPath(world.id), "PNG"));

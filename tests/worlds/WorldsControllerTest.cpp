@@ -172,6 +172,7 @@ TEST_F(WorldsControllerTest, RendersEachMissingThumbnailOnceAndReadsTheNewFile)
     const World c = test::savedWorld(QStringLiteral("C"));
     for (const World &w : {a, b, c})
         m_library.saveWorld(w);
+    m_library.waitForWrites(); // the worlds' folders, which the thumbnails go into
     QImage old(720, 450, QImage::Format_RGB32);
     old.fill(Qt::red);
     for (const World &w : {a, c})
@@ -215,6 +216,7 @@ TEST_F(WorldsControllerTest, AThumbnailIsKeptAtTheSizeItsCardDrawsIt)
 {
     const World world = test::savedWorld(QStringLiteral("A"));
     m_library.saveWorld(world);
+    m_library.waitForWrites();
     QImage stored(720, 450, QImage::Format_RGB32);
     stored.fill(Qt::red);
     ASSERT_TRUE(stored.save(m_controller.thumbnailPath(world.id), "PNG"));
