@@ -27,4 +27,20 @@ void sliceIconSheet(benchmark::State &state)
 }
 BENCHMARK(sliceIconSheet)->Unit(benchmark::kMillisecond);
 
+// A sheet of objects as a model's PNG decodes: 1536 × 1024 in ARGB32, four by three discs on
+// transparency, cut into its cells as a wish does with each sheet it is sent.
+void cutDecodedObjectSheet(benchmark::State &state)
+{
+    QImage sheet = brivel::test::canvas(1536, 1024);
+    for (int i = 0; i < 12; ++i)
+        brivel::test::paintDisc(sheet, QPointF(384 * (i % 4) + 192, 341 * (i / 4) + 170), 120,
+                                QColor(140, 60, 40));
+    sheet = sheet.convertToFormat(QImage::Format_ARGB32);
+    for (auto _ : state) {
+        auto cells = brivel::IconSheetSlicer::cutGrid(sheet, 4, 3, 12);
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(cutDecodedObjectSheet)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -58,6 +58,33 @@ TEST(RGBABitmap, InitPremultipliesAndConvertsToSRGB)
     EXPECT_LT(converted->pixels[2], 50);
 }
 
+TEST(RGBABitmap, InitHoldsTheBytesQtsConversionGivesForEveryDecodedFormat)
+{
+    // Every colour value under every alpha, and a row of odd width, in each format a decoder
+    // hands over: the bitmap's bytes are exactly those of the picture converted to its format.
+    QImage straight(257, 256, QImage::Format_ARGB32);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        auto *row = reinterpret_cast<QRgb *>(straight.scanLine(alpha));
+        for (int value = 0; value < 257; ++value)
+            row[value] = qRgba(value % 256, 255 - value % 256, (value * 7) % 256, alpha);
+    }
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
+          QImage::Format_RGBA8888, QImage::Format_RGB888}) {
+        SCOPED_TRACE(int(format));
+        const QImage picture = straight.convertToFormat(format);
+        const QImage expected = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        const auto bitmap = RGBABitmap::init(picture);
+        ASSERT_TRUE(bitmap);
+        ASSERT_EQ(bitmap->pixels.size(), std::size_t(257 * 256 * 4));
+        bool same = true;
+        for (int y = 0; y < 256 && same; ++y)
+            same = std::equal(expected.constScanLine(y), expected.constScanLine(y) + 257 * 4,
+                              bitmap->pixels.data() + std::size_t(y) * 257 * 4);
+        EXPECT_TRUE(same);
+    }
+}
+
 TEST(RGBABitmap, ColorUnpremultipliesAndClamps)
 {
     const RGBABitmap bitmap = bitmapOf(3, 1,

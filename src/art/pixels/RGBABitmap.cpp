@@ -27,6 +27,40 @@ QImage inSRGB(const QImage &picture)
     return picture;
 }
 
+// The rows of a picture in one of the 32-bit formats decoders give (ARGB32 for a PNG with
+// alpha, RGB32 without) appended to `pixels` as the bitmap's bytes, in one pass: converting the
+// whole picture first makes a second copy of it, spread over Qt's thread pool when it is large,
+// only for it to be copied again. False, with nothing appended, for any other format. The same
+// bytes as QImage's conversion: qPremultiply is the rounding it uses.
+bool appendConvertedRows(const QImage &picture, std::vector<std::uint8_t> &pixels)
+{
+    const QImage::Format format = picture.format();
+    // The rows are written as 32-bit words whose bytes fall in order on a little-endian machine.
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN
+        || (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied
+            && format != QImage::Format_RGB32))
+        return false;
+    const bool premultiplies = format == QImage::Format_ARGB32;
+    const bool opaque = format == QImage::Format_RGB32;
+    const int w = picture.width();
+    std::vector<quint32> row(static_cast<std::size_t>(w));
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            QRgb pixel = opaque ? in[x] | 0xff000000u : in[x];
+            // Most of a sheet is clear or solid, where premultiplying changes nothing.
+            if (premultiplies && qAlpha(pixel) != 255)
+                pixel = qAlpha(pixel) == 0 ? 0 : qPremultiply(pixel);
+            // 0xAARRGGBB to the bytes red, green, blue, alpha: red and blue change places.
+            row[std::size_t(x)] = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu)
+                                  | ((pixel & 0xffu) << 16);
+        }
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(row.data());
+        pixels.insert(pixels.end(), bytes, bytes + row.size() * 4);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<RGBABitmap> RGBABitmap::init(const QImage &picture, std::optional<int> width,
@@ -40,6 +74,15 @@ std::optional<RGBABitmap> RGBABitmap::init(const QImage &picture, std::optional<
         return std::nullopt;
 
     const QImage source = inSRGB(picture);
+    RGBABitmap bitmap;
+    bitmap.width = w;
+    bitmap.height = h;
+    // Filled row by row as it grows: sized up front, a sheet's megabytes would be zeroed first.
+    const std::size_t rowBytes = std::size_t(w) * 4;
+    bitmap.pixels.reserve(rowBytes * std::size_t(h));
+    if (source.size() == QSize(w, h) && appendConvertedRows(source, bitmap.pixels))
+        return bitmap;
+
     QImage drawn;
     if (source.size() == QSize(w, h)) {
         // Same size: a format conversion is exact, where drawing would resample.
@@ -55,13 +98,6 @@ std::optional<RGBABitmap> RGBABitmap::init(const QImage &picture, std::optional<
     }
     if (drawn.isNull())
         return std::nullopt;
-
-    RGBABitmap bitmap;
-    bitmap.width = w;
-    bitmap.height = h;
-    // Filled row by row as it grows: sized up front, a sheet's megabytes would be zeroed first.
-    const std::size_t rowBytes = std::size_t(w) * 4;
-    bitmap.pixels.reserve(rowBytes * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const std::uint8_t *row = drawn.constScanLine(y);
         bitmap.pixels.insert(bitmap.pixels.end(), row, row + rowBytes);
