@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "look/DesktopStyle.h"
+#include "symbols/AppIconPaintingFrame.h"
 #include "symbols/AppIconResolver.h"
 #include "symbols/AppIconTinter.h"
+#include "symbols/AppSymbolActivity.h"
 
 #include <QImage>
 #include <QPainter>
@@ -86,5 +88,25 @@ void BM_GlowTintUncached(benchmark::State &state)
             AppIconTinter::applyDockTint(icon, DockTintEffect::Glow, colors, 0.45));
 }
 BENCHMARK(BM_GlowTintUncached)->Unit(benchmark::kMillisecond);
+
+// One frame of the glow around a Dock tile whose object is being painted, drawn as a window
+// draws it (Format_ARGB32_Premultiplied) at a place between pixels: every tile being painted is
+// drawn like this each frame of the breath, while a wish paints its objects.
+void BM_PaintingFrameOfATile(benchmark::State &state)
+{
+    ThemedIcon icon;
+    icon.isPainted = true;
+    icon.isOwnSymbol = true;
+    icon.painting = std::make_shared<AppSymbolActivity>();
+    icon.painting->startPainting(QStringList{QStringLiteral("app")});
+    const AppIconPaintingFrame frame{icon, ThemeColor(0.9, 0.6, 0.2), {}};
+    QImage window(160, 160, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        window.fill(Qt::transparent);
+        QPainter painter(&window);
+        frame.paint(painter, QRectF(16.4, 16.4, 128, 128));
+    }
+}
+BENCHMARK(BM_PaintingFrameOfATile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

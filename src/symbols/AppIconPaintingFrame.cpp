@@ -37,20 +37,21 @@ QRectF centredSquare(const QRectF &rect)
 // redrawn each frame of the breath, and a radial gradient costs far more per pixel than laying
 // down a picture. The gradient runs from the accent to its transparent self, so the breath is the
 // painter's opacity over it.
-QImage frameHaloPicture(const ThemeColor &accent, QSize pixels)
+QImage frameHaloPicture(const ThemeColor &accent, QSize pixels, QImage::Format format)
 {
     static QMutex mutex;
     static QHash<QString, QImage> kept;
-    const QString key = QStringLiteral("%1|%2x%3")
+    const QString key = QStringLiteral("%1|%2x%3|%4")
                             .arg(AppIconPaintingFrame::accentAt(accent, 1).rgba())
                             .arg(pixels.width())
-                            .arg(pixels.height());
+                            .arg(pixels.height())
+                            .arg(int(format));
     {
         QMutexLocker lock(&mutex);
         if (const auto found = kept.constFind(key); found != kept.constEnd())
             return *found;
     }
-    QImage picture(pixels, QImage::Format_RGBA8888_Premultiplied);
+    QImage picture(pixels, format);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const QRectF area(QPointF(0, 0), QSizeF(pixels));
@@ -75,10 +76,21 @@ void paintFrameHalo(QPainter &painter, const QRectF &rect, const ThemeColor &acc
     const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     const double pixelScale = std::isfinite(scale) ? std::clamp(scale, 0.25, 8.0) : 1.0;
     const QSize pixels = (rect.size() * pixelScale).toSize().expandedTo(QSize(1, 1));
+    // The picture is made at the size it is drawn, in the format it is drawn into (a window's
+    // backing store takes Format_ARGB32_Premultiplied): laid down pixel for pixel, it is a plain
+    // blend, where smooth sampling or a conversion on the way costs some thirty times as much
+    // for a glow that looks the same. Smooth sampling stays for a turned or sheared painter.
+    const QPaintDevice *device = painter.device();
+    const bool intoOurBytes = device && device->devType() == QInternal::Image
+                              && static_cast<const QImage *>(device)->format()
+                                     == QImage::Format_RGBA8888_Premultiplied;
+    const QImage::Format format = intoOurBytes ? QImage::Format_RGBA8888_Premultiplied
+                                               : QImage::Format_ARGB32_Premultiplied;
+    const bool upright = painter.deviceTransform().type() <= QTransform::TxScale;
     painter.save();
     painter.setOpacity(painter.opacity() * AppIconPaintingFrame::haloOpacity(phase));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect, frameHaloPicture(accent, pixels));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !upright);
+    painter.drawImage(rect, frameHaloPicture(accent, pixels, format));
     painter.restore();
 }
 

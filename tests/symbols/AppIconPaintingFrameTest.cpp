@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brivel::test {
@@ -143,6 +144,42 @@ TEST_F(AppIconPaintingFrameTest, TheHaloBreathesWithThePhase)
     EXPECT_NEAR(qAlpha(renderFrame(frame).pixel(50, 50)), 0.5 * 255, 2);
     // Clear at the halo's reach, measured on the shorter side from the frame's centre.
     EXPECT_EQ(qAlpha(renderFrame(frame, QSize(200, 100)).pixel(100 + 63, 50)), 0);
+}
+
+TEST_F(AppIconPaintingFrameTest, TheHaloLooksAlikeInEveryTarget)
+{
+    // A window's backing store and our own pictures, at whole pixels and between them: the glow
+    // is the same, and a halo laid down in another target's format keeps its transparency.
+    ThemedIcon icon = frameIcon(true, true);
+    icon.painting = m_activity;
+    m_activity->startPainting(QStringList{QStringLiteral("app.a")});
+    const AppIconPaintingFrame frame{icon, kFrameAccent, {}};
+    const auto drawn = [&](QImage::Format format, double offset) {
+        QImage image(QSize(120, 120), format);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        frame.paint(painter, QRectF(10 + offset, 10 + offset, 100, 100));
+        painter.end();
+        return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    };
+    for (const double offset : {0.0, 0.3}) {
+        SCOPED_TRACE(testing::Message() << "at " << offset);
+        const QImage ours = drawn(QImage::Format_RGBA8888_Premultiplied, offset);
+        EXPECT_NEAR(qAlpha(ours.pixel(60, 60)), 0.16 * 255, 2);
+        EXPECT_EQ(qAlpha(ours.pixel(2, 2)), 0);
+        const QImage window = drawn(QImage::Format_ARGB32_Premultiplied, offset);
+        int largest = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = window.pixel(x, y);
+                const QRgb b = ours.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)),
+                                    std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                                    std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(largest, 2);
+    }
 }
 
 TEST_F(AppIconPaintingFrameTest, SparklesRiseAQuarterCycleApartAndTheFirstKeepsItsColumn)
