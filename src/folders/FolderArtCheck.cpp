@@ -25,9 +25,15 @@ constexpr int kPrintSide = 16;
 constexpr int kWallpaperBaseWidth = kFineFactor * 200;
 
 // Coarse products are gathered this many windows at a time, as one vector of floats (the
-// compiler's vector extension; plain loops over the block were left scalar at -O2).
-constexpr int kProductBlock = 8;
+// compiler's vector extension; plain loops over the block were left scalar at -O2). Four floats
+// fill one SSE register, which the baseline x86-64 build has: a wider vector is split in two
+// and kept in memory between the steps of the sum.
+constexpr int kProductBlock = 4;
 using ProductBlock = float __attribute__((vector_size(kProductBlock * sizeof(float))));
+// Blocks summed side by side (four, written out below): each sum waits on its last addition, so
+// one at a time the search would wait on the adder; four independent sums keep it busy, each in
+// its own window's order.
+constexpr int kBlocksAtOnce = 4;
 
 // The variance term of a window from the summed-area tables: Q − S²/n, the denominator's square.
 double windowVariance(const IntegralImages &tables, int tableWidth, int x, int y, int width,
@@ -81,7 +87,7 @@ struct GreyMap
             return;
         tables = integralImages(values, width, height);
         samples.assign(values.cbegin(), values.cend());
-        samples.resize(samples.size() + kProductBlock, 0.0f);
+        samples.resize(samples.size() + kProductBlock * kBlocksAtOnce, 0.0f);
     }
 };
 
@@ -89,28 +95,39 @@ struct GreyMap
 std::optional<Match> bestMatchIn(const Thumbnail &templ, const GreyMap &map)
 {
     const int columns = map.width - templ.width + 1;
-    const int blocks = (columns + kProductBlock - 1) / kProductBlock;
-    // The products of one row of windows are gathered a template sample at a time across the
-    // whole row, so the inner loop runs over contiguous samples. Single precision is plenty for
-    // sums of a few hundred products of grey samples, and twice as fast.
+    const int blocks = (columns + kProductBlock * kBlocksAtOnce - 1)
+                       / (kProductBlock * kBlocksAtOnce) * kBlocksAtOnce;
+    // The products of a block of neighbouring windows are summed in a register over the whole
+    // template, each step reading the block's samples at one offset, in the order a single
+    // window's sum would take. Single precision is plenty for sums of a few hundred products of
+    // grey samples, and twice as fast.
     const std::vector<float> weights(templ.values.cbegin(), templ.values.cend());
     std::vector<ProductBlock> products(static_cast<size_t>(blocks));
     std::optional<Match> best;
     double bestScore = -1;
     for (int y = 0; y + templ.height <= map.height; ++y) {
-        std::fill(products.begin(), products.end(), ProductBlock{});
-        for (int r = 0; r < templ.height; ++r) {
-            const float *row = map.samples.data() + qsizetype(y + r) * map.width;
-            for (int c = 0; c < templ.width; ++c) {
-                const float t = weights[size_t(r) * size_t(templ.width) + size_t(c)];
-                const float *in = row + c;
-                for (ProductBlock &out : products) {
-                    ProductBlock samples;
-                    std::memcpy(&samples, in, sizeof samples);
-                    out += t * samples;
-                    in += kProductBlock;
+        for (std::size_t block = 0; block < products.size(); block += kBlocksAtOnce) {
+            ProductBlock a{}, b{}, c{}, d{};
+            for (int r = 0; r < templ.height; ++r) {
+                const float *in = map.samples.data() + qsizetype(y + r) * map.width
+                                  + qsizetype(block) * kProductBlock;
+                const float *t = weights.data() + std::size_t(r) * std::size_t(templ.width);
+                for (int i = 0; i < templ.width; ++i, ++in) {
+                    ProductBlock s0, s1, s2, s3;
+                    std::memcpy(&s0, in, sizeof s0);
+                    std::memcpy(&s1, in + kProductBlock, sizeof s1);
+                    std::memcpy(&s2, in + 2 * kProductBlock, sizeof s2);
+                    std::memcpy(&s3, in + 3 * kProductBlock, sizeof s3);
+                    a += t[i] * s0;
+                    b += t[i] * s1;
+                    c += t[i] * s2;
+                    d += t[i] * s3;
                 }
             }
+            products[block] = a;
+            products[block + 1] = b;
+            products[block + 2] = c;
+            products[block + 3] = d;
         }
         for (int x = 0; x < columns; ++x) {
             const double variance = windowVariance(map.tables, map.width + 1, x, y, templ.width,
