@@ -129,20 +129,35 @@ WallpaperImageCache::Entry unscaledPainting(const QImage &source, const QSizeF &
     return {source, scale};
 }
 
+// The pixels a painting is kept at for a screen of `screen` pixels: those, when the painting has
+// as many to fill them with; else only its own pixels under the same crop, which the view
+// stretches as it draws. An enlarged copy would add memory and no detail: a 2304 × 1440 painting
+// filled to a 3840 × 2160 screen weighs 33 MB, its own crop 12 MB.
+QSize keptPaintingPixels(const QSize &painting, const QSize &screen)
+{
+    const double fill = std::max(double(screen.width()) / painting.width(),
+                                 double(screen.height()) / painting.height());
+    if (!(fill > 1))
+        return screen;
+    return {std::max(1, int(std::lround(screen.width() / fill))),
+            std::max(1, int(std::lround(screen.height() / fill)))};
+}
+
 WallpaperImageCache::Entry scalePainting(const QImage &source, const QSizeF &size, double ratio,
                                          const std::optional<QRectF> &focus)
 {
     const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size, ratio);
-    if (!pixels)
+    if (!pixels || pixels->isEmpty() || source.isNull())
         return unscaledPainting(source, size);
-    // Filled to the screen's own pixels even where that enlarges the painting: the view then
-    // shows this very picture, where a smaller one would have it keep a stretched copy as well.
+    const QSize kept = keptPaintingPixels(source.size(), *pixels);
     const LivingFraming framing{QSizeF(source.size()), focus};
-    const double anchor = framing.verticalAnchor(QSizeF(*pixels));
-    QImage scaled = ArtImageScaler::scale(source, pixels->width(), pixels->height(), anchor);
+    const double anchor = framing.verticalAnchor(QSizeF(kept));
+    QImage scaled = ArtImageScaler::scale(source, kept.width(), kept.height(), anchor);
     if (scaled.isNull())
         return unscaledPainting(source, size);
-    return {inScreenFormat(std::move(scaled)), WallpaperImageCache::sizeFactor(size, ratio)};
+    const double scale = kept == *pixels ? WallpaperImageCache::sizeFactor(size, ratio)
+                                         : kept.width() / size.width();
+    return {inScreenFormat(std::move(scaled)), scale};
 }
 
 // Each worker job is started on a line of its own and then awaited: GCC 12 destroys a temporary

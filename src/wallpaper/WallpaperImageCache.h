@@ -31,12 +31,14 @@ class WallpaperRendering;
 /// cropped to the display. Pictures are made off the main thread, one job per key at a time.
 /// Main thread only; nothing is written to disk.
 ///
-/// Each picture has the pixels the screen shows it with, so that a view draws it as it is and
+/// A drawn picture has the pixels the screen shows it with, so that a view draws it as it is and
 /// keeps no copy of its own: sizes are display sizes in points, and a picture has round(W·f) ×
 /// round(H·f) pixels with f = min(2, r, √(`maxPicturePixels` ÷ (W·H))) when W·H > 0, else
-/// f = 1, where r is the screens' device pixel ratio (the highest when they differ), and it is
-/// in the screen's format (`Format_RGB32` when every pixel is opaque, else
-/// `Format_ARGB32_Premultiplied`). Keys round the size to whole points (halves away from zero)
+/// f = 1, where r is the screens' device pixel ratio (the highest when they differ). A painted
+/// one has those pixels when the painting has as many to fill them with; else it is the
+/// painting's own pixels under the same crop (a 2304 × 1440 painting on a 3840 × 2160 screen
+/// keeps 2304 × 1296), which the view stretches. Pictures are in the screen's format
+/// (`Format_RGB32` when every pixel is opaque, else `Format_ARGB32_Premultiplied`). Keys round the size to whole points (halves away from zero)
 /// and carry the ratio the picture was made for, so that a change of the screens' ratio makes
 /// the pictures again. A size that is not finite, is negative or does not fit an int after
 /// rounding is outside what the cache accepts: nothing is cached for it, `cached…` answer
@@ -132,9 +134,9 @@ public:
     /// and store once.
     QCoro::Task<Entry> prepareImage(ThemeWallpaper wallpaper, QSizeF size);
     /// Likewise for the painted wallpaper of `artwork` (not null): aspect-filled to the pixel
-    /// size, centred horizontally, its crop anchored vertically to keep the focus in view. A
-    /// scaling that gives nothing (a side below 1 pixel) yields the unscaled painting, with scale
-    /// its pixel width ÷ W, or 1 when W is not above 0.
+    /// size (never enlarged: see the class comment), centred horizontally, its crop anchored
+    /// vertically to keep the focus in view. A scaling that gives nothing (a side below 1 pixel)
+    /// yields the unscaled painting, with scale its pixel width ÷ W, or 1 when W is not above 0.
     QCoro::Task<Entry> prepareArt(std::shared_ptr<const ThemeArtwork> artwork, QSizeF size);
 
     /// The focus rectangle of each painting, by art identifier, in unit coordinates of the

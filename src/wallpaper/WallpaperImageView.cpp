@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "wallpaper/WallpaperImageView.h"
 
+#include "foundation/PictureMemory.h"
+
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace brivel {
@@ -38,16 +41,38 @@ WallpaperImageView::WallpaperImageView(std::optional<WallpaperImageCache::Entry>
     , m_entry(std::move(entry))
     , m_displaySize(displaySize)
     , m_stretching(new QFutureWatcher<QImage>(this))
+    , m_rest(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_rest->setSingleShot(true);
+    m_rest->setInterval(copyRest);
+    connect(m_rest, &QTimer::timeout, this, &WallpaperImageView::letGoOfCopy);
     connect(m_stretching, &QFutureWatcher<QImage>::finished, this, [this] {
+        // The empty future that lets go of a finished job's copy ends at once, without one.
+        if (m_stretching->future().resultCount() == 0)
+            return;
         // Kept only while it still fits: the picture or the size may have changed meanwhile.
         const QImage stretched = m_stretching->result();
-        if (stretched.size() == m_stretchingFor && m_stretchingFor == deviceSize())
+        if (stretched.size() == m_stretchingFor && m_stretchingFor == deviceSize()) {
             m_stretched = stretched;
+            m_rest->start();
+        }
         m_stretchingFor = {};
     });
     stretchAhead();
+}
+
+void WallpaperImageView::letGoOfCopy()
+{
+    m_rest->stop();
+    if (m_stretched.isNull())
+        return;
+    m_stretched = {};
+    // The finished job holds the copy too (one under way is left to make the next).
+    if (m_stretchingFor.isEmpty())
+        m_stretching->setFuture(QFuture<QImage>());
+    // A screen-sized buffer, which the allocator would otherwise keep for a later picture.
+    returnFreedPictureMemory();
 }
 
 void WallpaperImageView::setEntry(std::optional<WallpaperImageCache::Entry> entry)
@@ -127,9 +152,15 @@ void WallpaperImageView::paintEvent(QPaintEvent *event)
     if (m_stretched.size() == size) {
         m_stretched.setDevicePixelRatio(devicePixelRatioF());
         eachPiece([&] { painter.drawImage(frame.topLeft(), m_stretched); });
+        m_rest->start();
         return;
     }
-    if (m_stretchingFor != size) {
+    // Without a copy, a small part (an icon repainted at rest) is stretched alone, for little
+    // more than a copy of it would cost; a paint of much of the view (a wipe beginning, the
+    // scene laid out again) is likely the first of many, so the copy is made again.
+    const QRect painted = exposed.boundingRect();
+    const bool large = qint64(painted.width()) * painted.height() * 4 >= qint64(width()) * height();
+    if (m_stretchingFor != size && large) {
         m_stretched = {};
         stretchAhead();
     }

@@ -114,7 +114,7 @@ TEST_F(WallpaperImageCacheTest, DrawnPicturesTakeTheScreensPixels)
 
 TEST_F(WallpaperImageCacheTest, AChangeOfTheScreensRatioMakesThePicturesAgain)
 {
-    const auto painting = cacheTestPainting(QStringLiteral("art"));
+    const auto painting = cacheTestPainting(QStringLiteral("art"), {1600, 1200});
     const QSizeF size(400, 300);
     test::await(m_cache.prepareImage(cacheTestWallpaper(), size));
     test::await(m_cache.prepareArt(painting, size));
@@ -145,13 +145,14 @@ TEST_F(WallpaperImageCacheTest, PaintingIsFilledToTheDisplayOrKeptUnscaledWhenIt
     ASSERT_TRUE(reduced.image);
     EXPECT_EQ(reduced.image->size(), QSize(2880, 1800));
 
-    // One with fewer is enlarged to them: the picture is what the screen shows, pixel for pixel.
+    // One with fewer is not enlarged: its own pixels under the crop the screen shows, which
+    // the view stretches.
     m_screenRatio = 1;
     const auto painting = cacheTestPainting(QStringLiteral("art"), {2304, 1440});
     const Entry filled = test::await(m_cache.prepareArt(painting, QSizeF(2560, 1440)));
-    EXPECT_DOUBLE_EQ(filled.scale, 1);
+    EXPECT_DOUBLE_EQ(filled.scale, 2304.0 / 2560);
     ASSERT_TRUE(filled.image);
-    EXPECT_EQ(filled.image->size(), QSize(2560, 1440));
+    EXPECT_EQ(filled.image->size(), QSize(2304, 1296));
     EXPECT_EQ(filled.image->format(), QImage::Format_RGB32);
     // The painting is red above and blue below, and the crop keeps both.
     EXPECT_EQ(filled.image->pixelColor(10, 10), QColor(Qt::red));

@@ -219,13 +219,36 @@ TEST_F(WallpaperLayerViewTest, APictureAtTheScreensPixelsIsDrawnWithoutACopy)
     EXPECT_EQ(shown.pixelColor(24, 16), QColor(Qt::red));
 
     // A picture of other pixels is stretched once, into a copy kept for the later paints.
-    QImage odd(int(kDisplay.width()) + 3, int(kDisplay.height()), QImage::Format_RGB32);
-    odd.fill(Qt::green);
+    QImage odd(int(kDisplay.width()) * 2 / 3, int(kDisplay.height()) * 2 / 3, QImage::Format_RGB32);
+    for (int y = 0; y < odd.height(); ++y) {
+        for (int x = 0; x < odd.width(); ++x)
+            odd.setPixelColor(x, y, QColor(x * 8, y * 11, 60));
+    }
+    const qsizetype copyBytes = kDisplay.width() * kDisplay.height() * 4;
+    const auto stretchingDone = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    };
     view->setEntry(WallpaperImageCache::Entry{odd, 1});
     test::drawnAlone(*layer);
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view->copyBytes(), kDisplay.width() * kDisplay.height() * 4);
+    stretchingDone();
+    EXPECT_EQ(view->copyBytes(), copyBytes);
+    const QImage fromCopy = test::drawnAlone(*view);
+
+    // At rest the copy goes. A small repaint then stretches its part alone, and a repaint of
+    // much of the view has the copy made again; both show the very pixels the copy gave.
+    view->letGoOfCopy();
+    EXPECT_EQ(view->copyBytes(), 0);
+    const QRect small(10, 6, 8, 8);
+    QImage part(small.size(), QImage::Format_RGBA8888_Premultiplied);
+    part.fill(Qt::transparent);
+    view->render(&part, {}, QRegion(small));
+    stretchingDone();
+    EXPECT_EQ(view->copyBytes(), 0);
+    EXPECT_EQ(part, fromCopy.copy(small));
+    EXPECT_EQ(test::drawnAlone(*view), fromCopy);
+    stretchingDone();
+    EXPECT_EQ(view->copyBytes(), copyBytes);
 }
 
 TEST_F(WallpaperLayerViewTest, AnUpdateOfManyPiecesDrawsEachAsTheWholePaintingShowsIt)
