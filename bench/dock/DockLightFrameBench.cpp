@@ -2,6 +2,7 @@
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSpillView.h"
 #include "dock/shelf/DockLightView.h"
+#include "look/AppSymbolSet.h"
 
 #include <QPainter>
 
@@ -23,7 +24,8 @@ DockLightLook lightFrameLook()
     QPainter(&lit).fillRect(QRect(440, 260, 140, 200), QColor(255, 200, 90));
     QPainter(&emission).fillRect(QRect(440, 260, 140, 200), QColor(255, 200, 90));
     const DockLightCoordinator::Picture picture = DockLightCoordinator::makePicture(
-        DockLightStore::Images{unlit, lit, emission}, QSize(768, 768)); // a painted object's size
+        DockLightStore::Images{unlit, lit, emission}, QSize(768, 768), // a painted object's size
+        AppSymbolSet::largestHeldSide);
     DockLightLook look;
     look.unlit = picture.unlit;
     look.lit = picture.lit;

@@ -15,6 +15,8 @@
 #include "living/LivingWorldsController.h"
 #include "living/ProgressPillPanel.h"
 #include "living/UserNotificationLivingNotifier.h"
+#include "look/AppSymbolSet.h"
+#include "platform/screens/SystemScreenSource.h"
 #include "symbols/AppSymbolActivity.h"
 #include "symbols/AppSymbolCoordinator.h"
 
@@ -39,6 +41,28 @@ std::function<std::optional<QString>()> appSymbolWorld(AppSymbolCoordinator &sym
             return std::nullopt;
         return weak->world()->recipeID;
     };
+}
+
+// The Dock's objects and their lights are held at the pixels the sharpest screen shows them at:
+// a 1x machine needs a ninth of what a 3x one does. Set before any world is read, and followed as
+// screens come, go or change their scale, when both are made again from the stored pictures.
+void holdForScreens(CompositionHost &host, AppSymbolCoordinator &symbols,
+                    DockLightCoordinator &lights)
+{
+    auto *screens = new SystemScreenSource(&host);
+    const auto hold = [screens, symbols = QPointer(&symbols), lights = QPointer(&lights)] {
+        // With every screen gone for a moment (outputs off in a sleep), what is held stays.
+        const QList<ScreenSourceScreen> shown = screens->screens();
+        if (shown.isEmpty())
+            return;
+        const int side = AppSymbolSet::heldSide(shown);
+        if (lights)
+            lights->setHeldSide(side);
+        if (symbols)
+            symbols->setHeldSide(side);
+    };
+    QObject::connect(screens, &ScreenSource::screensChanged, screens, hold);
+    hold();
 }
 
 } // namespace
@@ -91,6 +115,7 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
                          if (set)
                              lights->worldApplied(set->recipeID);
                      });
+    holdForScreens(host, *symbols, *lights);
     lights->restartSchedule();
     return themes;
 }

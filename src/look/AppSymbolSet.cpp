@@ -2,9 +2,11 @@
 #include "look/AppSymbolSet.h"
 
 #include "foundation/MeasuredBounds.h"
+#include "platform/screens/ScreenSource.h"
 #include "recipe/ThemeArtwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace brivel {
@@ -67,16 +69,29 @@ void heldSymbols(const QMap<Key, QImage> &from, const QMap<Key, PaintedImage> &f
 
 } // namespace
 
-std::shared_ptr<const AppSymbolSet> AppSymbolSet::held(std::shared_ptr<const AppSymbolSet> set)
+int AppSymbolSet::heldSide(const QList<ScreenSourceScreen> &screens)
+{
+    if (screens.isEmpty())
+        return largestHeldSide;
+    double ratio = 1;
+    for (const ScreenSourceScreen &screen : screens)
+        ratio = std::max(ratio, screen.devicePixelRatio);
+    // A ratio a hair over a whole one (1.0000001 from a scale worked out in floating point)
+    // still needs only the whole one's pixels.
+    constexpr double slack = 1e-6;
+    return std::min(largestHeldSide, static_cast<int>(std::ceil(imageSide * ratio - slack)));
+}
+
+std::shared_ptr<const AppSymbolSet> AppSymbolSet::held(std::shared_ptr<const AppSymbolSet> set,
+                                                       int side)
 {
     if (!set
-        || (!anyLongerThan(set->appSymbols, heldSide)
-            && !anyLongerThan(set->categorySymbols, heldSide)))
+        || (!anyLongerThan(set->appSymbols, side) && !anyLongerThan(set->categorySymbols, side)))
         return set;
     auto kept = std::make_shared<AppSymbolSet>();
     kept->recipeID = set->recipeID;
-    heldSymbols(set->appSymbols, set->appImages, heldSide, kept->appSymbols, kept->appImages);
-    heldSymbols(set->categorySymbols, set->categoryImages, heldSide, kept->categorySymbols,
+    heldSymbols(set->appSymbols, set->appImages, side, kept->appSymbols, kept->appImages);
+    heldSymbols(set->categorySymbols, set->categoryImages, side, kept->categorySymbols,
                 kept->categoryImages);
     return kept;
 }

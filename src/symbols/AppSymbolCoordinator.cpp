@@ -55,6 +55,36 @@ QStringList keysOfApps(const QList<PaintedApp> &apps)
     return keys;
 }
 
+template<typename Key>
+void takeStoredPictures(QMap<Key, QImage> &bitmaps, QMap<Key, PaintedImage> &images,
+                        const QMap<Key, QImage> &storedBitmaps,
+                        const QMap<Key, PaintedImage> &storedImages)
+{
+    for (auto it = bitmaps.begin(); it != bitmaps.end(); ++it) {
+        const auto bitmap = storedBitmaps.constFind(it.key());
+        const auto image = storedImages.constFind(it.key());
+        if (bitmap == storedBitmaps.cend() || image == storedImages.cend())
+            continue;
+        it.value() = *bitmap;
+        images.insert(it.key(), *image);
+    }
+}
+
+// The objects of `shown`, each with its stored picture whole in place of the held one; an object
+// the store lacks (a fallback never saved, a failed write) keeps the picture it shows.
+std::shared_ptr<const AppSymbolSet> withStoredPictures(const AppSymbolSet &shown,
+                                                       const AppSymbolStore &store)
+{
+    auto whole = std::make_shared<AppSymbolSet>(shown);
+    if (const std::shared_ptr<const AppSymbolSet> stored = store.loadSet(shown.recipeID)) {
+        takeStoredPictures(whole->appSymbols, whole->appImages, stored->appSymbols,
+                           stored->appImages);
+        takeStoredPictures(whole->categorySymbols, whole->categoryImages, stored->categorySymbols,
+                           stored->categoryImages);
+    }
+    return whole;
+}
+
 } // namespace
 
 AppSymbolCoordinator::AppSymbolCoordinator(AppSymbolStore store, const Clock &clock,
@@ -317,6 +347,7 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     const std::shared_ptr<const AppSymbolSet> set = co_await building;
     if (!self)
         co_return;
+    const int heldSide = self->m_heldSide;
     QCoro::Task<std::optional<Plan>> caching = self->cacheAppSymbols(plan, set, result.sheets,
                                                                      batchCostUSD);
     const std::optional<Plan> written = co_await std::move(caching);
@@ -333,7 +364,7 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
            qUtf8Printable(formatUSD(worldCostUSD)));
     // The shown set keeps smaller pictures than the stored ones; they are made in the pool.
     QFuture<std::shared_ptr<const AppSymbolSet>> holding = QtConcurrent::run(
-        [set] { return AppSymbolSet::held(set); });
+        [set, heldSide] { return AppSymbolSet::held(set, heldSide); });
     const std::shared_ptr<const AppSymbolSet> shown = co_await holding;
     if (!self)
         co_return;
@@ -436,7 +467,7 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
             image != set->categoryImages.cend())
             merged->categoryImages.insert(it.key(), *image);
     }
-    m_symbols = AppSymbolSet::held(std::move(merged));
+    m_symbols = AppSymbolSet::held(std::move(merged), m_heldSide);
     Q_EMIT symbolsChanged(m_symbols);
 }
 
@@ -488,8 +519,50 @@ AppSymbolCoordinator::PlanWrite AppSymbolCoordinator::writePlanCapturing(
 
 void AppSymbolCoordinator::publish(std::shared_ptr<const AppSymbolSet> set)
 {
-    m_symbols = AppSymbolSet::held(std::move(set));
+    m_symbols = AppSymbolSet::held(std::move(set), m_heldSide);
     Q_EMIT symbolsChanged(m_symbols);
+}
+
+void AppSymbolCoordinator::setHeldSide(int side)
+{
+    if (side == m_heldSide)
+        return;
+    m_heldSide = side;
+    rehold();
+}
+
+void AppSymbolCoordinator::rehold()
+{
+    // A world being switched to has no set yet: its load ends by holding it again itself.
+    if (m_reholding || !m_symbols)
+        return;
+    m_reholding = true;
+    TaskHandle<void>::start([self = QPointer(this)](CancelToken) { return reholdTask(self); });
+}
+
+QCoro::Task<> AppSymbolCoordinator::reholdTask(QPointer<AppSymbolCoordinator> self)
+{
+    while (self && self->m_symbols) {
+        const std::shared_ptr<const AppSymbolSet> shown = self->m_symbols;
+        const int side = self->m_heldSide;
+        QFuture<std::shared_ptr<const AppSymbolSet>> making = QtConcurrent::run(
+            [store = self->m_store, shown, side] {
+                return AppSymbolSet::held(withStoredPictures(*shown, store), side);
+            });
+        std::shared_ptr<const AppSymbolSet> made = co_await making;
+        if (!self)
+            co_return;
+        // A set published meanwhile keeps the pictures held before (a held picture is never
+        // enlarged), so it is made again too.
+        if (self->m_symbols == shown && self->m_heldSide == side) {
+            self->m_reholding = false;
+            self->m_symbols = std::move(made);
+            Q_EMIT self->symbolsChanged(self->m_symbols);
+            co_return;
+        }
+    }
+    if (self)
+        self->m_reholding = false;
 }
 
 void AppSymbolCoordinator::markFailed(const QList<PaintedApp> &apps, const QString &recipeID)
@@ -571,8 +644,11 @@ AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
 
     self->m_loading = true;
     const AppSymbolStore store = self->m_store;
+    const int side = self->m_heldSide;
     QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-        [store, id = world->recipeID] { return AppSymbolSet::held(store.loadSet(id)); });
+        [store, id = world->recipeID, side] {
+            return AppSymbolSet::held(store.loadSet(id), side);
+        });
     const std::shared_ptr<const AppSymbolSet> loaded = co_await loading;
     // A later switch took over meanwhile; its own load resets `loading`.
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)
@@ -583,10 +659,13 @@ AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)
         co_return self ? self->m_symbols : nullptr;
 
-    self->m_symbols = AppSymbolSet::held(checked);
+    self->m_symbols = AppSymbolSet::held(checked, self->m_heldSide);
     self->refreshOwnAppSymbol(*world);
     self->requestSharperObjects(*world);
     self->m_loading = false;
+    // The screens changed during the load: what was read for the side before is made again.
+    if (side != self->m_heldSide)
+        self->rehold();
     co_return std::shared_ptr<const AppSymbolSet>(self->m_symbols);
 }
 

@@ -125,6 +125,14 @@ public:
     virtual TaskHandle<void> worker() const { return m_worker; }
     /// The shown world's symbols; null when none are loaded.
     std::shared_ptr<const AppSymbolSet> symbols() const override { return m_symbols; }
+    /// The longest side, in pixels, of a shown bitmap (`AppSymbolSet::heldSide` of the screens);
+    /// `AppSymbolSet::largestHeldSide` until set.
+    int heldSide() const { return m_heldSide; }
+    /// Holds the shown pictures at `side` from now on. A change makes the shown world's objects
+    /// again from their stored pictures (one the store lacks keeps its shown picture) and
+    /// publishes them through symbolsChanged(): a sharper screen gets sharp objects, not the
+    /// smaller held ones enlarged. Unchanged: nothing happens.
+    void setHeldSide(int side);
 
     /// Adds the objects of `set` (of the shown world; others are ignored) that the shown set does
     /// not have yet, keeping the shown ones, and calls onChange with the merged set.
@@ -467,6 +475,10 @@ private:
                                             const std::optional<AppSymbolStore::Plan> &)> &change);
     /// Publishes `set` as the shown symbols.
     void publish(std::shared_ptr<const AppSymbolSet> set);
+    /// Makes the shown set again at `m_heldSide` from the stored pictures, again while the shown
+    /// set or the side changed during a read; runs once at a time (`m_reholding`).
+    static QCoro::Task<> reholdTask(QPointer<AppSymbolCoordinator> self);
+    void rehold();
 
     std::unique_ptr<Clock> m_ownClock;
     std::shared_ptr<Sleeper> m_ownSleeper; // shared with pauses that may outlive the coordinator
@@ -477,6 +489,8 @@ private:
     Sleeper *m_sleeper = nullptr;
     std::optional<AppSymbolWorld> m_world;
     std::shared_ptr<const AppSymbolSet> m_symbols;
+    int m_heldSide = AppSymbolSet::largestHeldSide;
+    bool m_reholding = false;
     std::function<bool()> m_showsOwnApp;
     std::shared_ptr<AppSymbolActivity> m_activity;
     ConfirmationPrompting *m_prompter = nullptr;

@@ -306,7 +306,7 @@ QCoro::Task<> AppSymbolCoordinator::applyReplacement(QPointer<AppSymbolCoordinat
         published->recipeID = world.recipeID;
     published->appSymbols.insert(key, set->appSymbols.value(key));
     published->appImages.insert(key, set->appImages.value(key));
-    self->m_symbols = AppSymbolSet::held(std::move(published));
+    self->m_symbols = AppSymbolSet::held(std::move(published), self->m_heldSide);
     Q_EMIT self->symbolsChanged(self->m_symbols);
 }
 

@@ -166,12 +166,16 @@ QCoro::Task<> AppSymbolCoordinator::reloadShownTask(QPointer<AppSymbolCoordinato
     if (!self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;
     const AppSymbolStore store = self->m_store;
+    const int side = self->m_heldSide;
     QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-        [store, recipeID] { return AppSymbolSet::held(store.loadSet(recipeID)); });
+        [store, recipeID, side] { return AppSymbolSet::held(store.loadSet(recipeID), side); });
     const std::shared_ptr<const AppSymbolSet> set = co_await loading;
     if (!set || !self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;
     self->m_symbols = set;
+    // The screens changed during the read: it is made again at the new side.
+    if (side != self->m_heldSide)
+        self->rehold();
     Q_EMIT self->symbolsChanged(set);
 }
 

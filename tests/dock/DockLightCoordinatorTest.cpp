@@ -205,14 +205,15 @@ TEST_F(DockLightCoordinatorTest, RejectedRecordsOfAnOlderMeasureArePaintedAgain)
 TEST_F(DockLightCoordinatorTest, AStoredPairIsHeldWithNoMorePixelsThanItsObjectAsTheDockHoldsIt)
 {
     // The image model hands a pair back larger than the object: a small object's pixels bound
-    // it, a large object's as the Dock holds it, at most `AppSymbolSet::heldSide` a side.
+    // it, a large object's as the Dock holds it, at most the held side: three pixels a point
+    // until the screens are known.
     struct Case
     {
         int objectSide;
         int pairSide;
         int heldSide;
     };
-    for (const Case &c : {Case{64, 256, 64}, Case{802, 1024, AppSymbolSet::heldSide}}) {
+    for (const Case &c : {Case{64, 256, 64}, Case{802, 1024, AppSymbolSet::largestHeldSide}}) {
         SCOPED_TRACE(c.objectSide);
         const QString key = QStringLiteral("lamp");
         const QString world = c.objectSide < 100 ? kCoordWorld : kOtherCoordWorld;
@@ -250,6 +251,20 @@ TEST_F(DockLightCoordinatorTest, AStoredPairIsHeldWithNoMorePixelsThanItsObjectA
         const ObjectBounds object = ObjectBounds::measure(pair.pair.unlit, 24);
         EXPECT_NEAR(bounds->widthShare, object.widthShare, 0.02);
         EXPECT_NEAR(bounds->bottomInset, object.bottomInset, 0.02);
+    }
+
+    // The screens decide the held side: a 1x one holds the large pair at 128 pixels, and a
+    // sharper one added later has it read again from the stored pair, not the smaller one kept.
+    for (const int side : {AppSymbolSet::imageSide, 2 * AppSymbolSet::imageSide}) {
+        SCOPED_TRACE(side);
+        coordinator->setHeldSide(side);
+        settle(kOtherCoordWorld);
+        const std::optional<DockLightLook> look = coordinator->look(QStringLiteral("lamp"),
+                                                                    kOtherCoordWorld);
+        ASSERT_TRUE(look.has_value());
+        ASSERT_TRUE(look->bloom.has_value());
+        for (const PaintedImage &picture : {look->unlit, look->lit, *look->bloom})
+            EXPECT_EQ(picture.pixelSize(), QSize(side, side));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
+#include "platform/screens/ScreenSource.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -122,13 +123,35 @@ TEST(AppSymbolStoreNames, ImageFileNamesAreTwentyFourHexDigitsOfTheKeysDigest)
     EXPECT_EQ(hexByteStrings(QByteArray("\x00\x0f\xff", 3)), (QStringList{"00", "0f", "ff"}));
 }
 
+TEST(AppSymbolHeldSet, TheHeldSideIsThePixelsTheSharpestScreenNeeds)
+{
+    struct Case
+    {
+        std::vector<double> ratios;
+        int side;
+    };
+    for (const Case &c :
+         {Case{{1.0}, 128}, Case{{1.0, 2.0}, 256}, Case{{2.0, 1.0}, 256}, Case{{1.25}, 160},
+          Case{{1.0 + 1e-9}, 128}, Case{{1.51}, 194}, Case{{4.0}, 384}, Case{{0.5}, 128},
+          Case{{}, AppSymbolSet::largestHeldSide}}) {
+        QList<ScreenSourceScreen> screens;
+        std::string trace;
+        for (const double ratio : c.ratios) {
+            screens.append(ScreenSourceScreen{{}, ratio});
+            trace += std::to_string(ratio) + ' ';
+        }
+        SCOPED_TRACE(trace);
+        EXPECT_EQ(AppSymbolSet::heldSide(screens), c.side);
+    }
+}
+
 TEST(AppSymbolHeldSet, LongObjectsAreHeldAtTheHeldSideAndTheOthersKeepTheirImages)
 {
     const auto small = std::make_shared<const AppSymbolSet>(
         kWorldA, QMap<QString, QImage>{{QStringLiteral("app.small"), storeTestPicture(Qt::red)}},
         QMap<AppSymbolCategory, QImage>());
-    EXPECT_EQ(AppSymbolSet::held(small), small);
-    EXPECT_EQ(AppSymbolSet::held(nullptr), nullptr);
+    EXPECT_EQ(AppSymbolSet::held(small, AppSymbolSet::largestHeldSide), small);
+    EXPECT_EQ(AppSymbolSet::held(nullptr, AppSymbolSet::largestHeldSide), nullptr);
 
     QImage wide = storeTestPicture(Qt::blue, 768).scaled(768, 400);
     const auto large = std::make_shared<const AppSymbolSet>(
@@ -137,7 +160,8 @@ TEST(AppSymbolHeldSet, LongObjectsAreHeldAtTheHeldSideAndTheOthersKeepTheirImage
                               {QStringLiteral("app.wide"), wide}},
         QMap<AppSymbolCategory, QImage>{
             {allAppSymbolCategories().front(), storeTestPicture(Qt::green, 1024)}});
-    const std::shared_ptr<const AppSymbolSet> held = AppSymbolSet::held(large);
+    const std::shared_ptr<const AppSymbolSet> held = AppSymbolSet::held(
+        large, AppSymbolSet::largestHeldSide);
     ASSERT_NE(held, large);
     EXPECT_EQ(held->recipeID, kWorldA);
     EXPECT_EQ(held->appSymbols.value(QStringLiteral("app.wide")).size(), QSize(384, 200));

@@ -478,7 +478,7 @@ TEST_F(AppSymbolUpkeepTest, AShownObjectIsHeldAtTheSizeItIsDrawnAndAnUndoPutsBac
     const std::shared_ptr<const AppSymbolSet> shown = m_coordinator.symbols();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->appSymbols.value(QStringLiteral("app.a")).size(),
-              QSize(AppSymbolSet::heldSide, AppSymbolSet::heldSide));
+              QSize(AppSymbolSet::largestHeldSide, AppSymbolSet::largestHeldSide));
     const PaintedImage drawn = shown->appImages.value(QStringLiteral("app.a"));
     EXPECT_EQ(drawn.size(), QSizeF(AppSymbolSet::imageSide, AppSymbolSet::imageSide));
     EXPECT_EQ(drawn.image().constBits(),
@@ -492,10 +492,44 @@ TEST_F(AppSymbolUpkeepTest, AShownObjectIsHeldAtTheSizeItIsDrawnAndAnUndoPutsBac
     ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(Qt::red, 768), QStringLiteral("app.a"),
                                                std::nullopt, {}));
     EXPECT_EQ(m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.a")).width(),
-              AppSymbolSet::heldSide);
+              AppSymbolSet::largestHeldSide);
     ASSERT_TRUE(m_coordinator.undoLibraryObject(snapshot));
     EXPECT_TRUE(imagesHaveSamePixels(
         m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")), whole));
+}
+
+TEST_F(AppSymbolUpkeepTest, ASharperScreenHasTheShownObjectsMadeAgainFromTheStoredPictures)
+{
+    const QImage whole = upkeepDisc(Qt::darkMagenta, 768);
+    storeImages({{QStringLiteral("app.a"), whole}}, stampedPlan());
+    m_coordinator.setHeldSide(AppSymbolSet::imageSide); // a 1x screen
+    show();
+    ASSERT_EQ(m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.a")).width(), 128);
+    // Shown but never stored (a fallback whose write failed): kept as it shows.
+    const QImage unstored = upkeepDisc(Qt::red, 64);
+    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
+        kCoordWorldID, QMap<QString, QImage>{{QStringLiteral("app.b"), unstored}},
+        QMap<AppSymbolCategory, QImage>()));
+    m_published.clear();
+
+    m_coordinator.setHeldSide(2 * AppSymbolSet::imageSide); // a 2x screen came
+    ASSERT_TRUE(waitUntil([this] { return !m_published.isEmpty(); }));
+    const std::shared_ptr<const AppSymbolSet> sharp = m_coordinator.symbols();
+    EXPECT_EQ(m_published.last(), sharp);
+    // Made from the whole stored picture, not the 128-pixel one enlarged.
+    const std::shared_ptr<const AppSymbolSet> fromStore = AppSymbolSet::held(
+        m_store.loadSet(kCoordWorldID), 2 * AppSymbolSet::imageSide);
+    EXPECT_EQ(sharp->appSymbols.value(QStringLiteral("app.a")).size(), QSize(256, 256));
+    EXPECT_TRUE(imagesHaveSamePixels(sharp->appSymbols.value(QStringLiteral("app.a")),
+                                     fromStore->appSymbols.value(QStringLiteral("app.a"))));
+    EXPECT_DOUBLE_EQ(sharp->appImages.value(QStringLiteral("app.a")).size().width(),
+                     AppSymbolSet::imageSide);
+    EXPECT_TRUE(imagesHaveSamePixels(sharp->appSymbols.value(QStringLiteral("app.b")), unstored));
+
+    // The same side again makes nothing anew.
+    m_coordinator.setHeldSide(2 * AppSymbolSet::imageSide);
+    QTest::qWait(50);
+    EXPECT_EQ(m_published.size(), 1);
 }
 
 TEST_F(AppSymbolUpkeepTest, UndoingForAnAppWithoutPictureRemovesItsEntry)

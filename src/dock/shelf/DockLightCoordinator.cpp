@@ -46,10 +46,10 @@ PaintedImage lightPicturePoints(const QImage &image)
 // its place: pixels beyond those of the object as the Dock holds it add nothing on screen, while
 // the pairs come back from the image model at 1024², three pictures of 4 MB for every light,
 // held for as long as the world shows. So a picture is held at most at the object's pixel size
-// and never over the shown objects' `AppSymbolSet::heldSide`; `image` when it is no larger.
-QImage heldLightPicture(const QImage &image, const std::optional<QSize> &object)
+// and never over the shown objects' held side; `image` when it is no larger.
+QImage heldLightPicture(const QImage &image, const std::optional<QSize> &object, int heldSide)
 {
-    QSize bound(AppSymbolSet::heldSide, AppSymbolSet::heldSide);
+    QSize bound(heldSide, heldSide);
     if (object)
         bound = object->width() <= bound.width() && object->height() <= bound.height()
                     ? *object
@@ -199,8 +199,8 @@ DockLightSpill DockLightCoordinator::spill(DockLightKind kind, const QRectF &sou
 
 // ---- reading
 
-DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLightStore &store,
-                                                                  const QString &world)
+DockLightCoordinator::WorldLights
+DockLightCoordinator::readWorld(const DockLightStore &store, const QString &world, int heldSide)
 {
     WorldLights result;
     const std::optional<AppSymbolStore::Plan> plan = store.symbols().loadPlan(world);
@@ -236,7 +236,8 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
             if (!isRejectedOfCurrentMeasure(*record))
                 missing.append(key);
         } else if (const auto images = store.images(key, world)) {
-            result.looks.insert(key, makePicture(*images, store.objectPixelSize(key, world)));
+            result.looks.insert(key,
+                                makePicture(*images, store.objectPixelSize(key, world), heldSide));
         }
     }
     if (missing.isEmpty())
@@ -264,10 +265,10 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
 
 DockLightCoordinator::Picture
 DockLightCoordinator::makePicture(const DockLightStore::Images &images,
-                                  const std::optional<QSize> &objectPixels)
+                                  const std::optional<QSize> &objectPixels, int heldSide)
 {
     Picture picture;
-    picture.unlit = lightPicturePoints(heldLightPicture(images.unlit, objectPixels));
+    picture.unlit = lightPicturePoints(heldLightPicture(images.unlit, objectPixels, heldSide));
     // Measured like the object's own picture, so that the views place both alike.
     picture.unlit.attachMeasuredBounds(
         ObjectBounds::measure(images.unlit, kLightBoundsAlphaThreshold));
@@ -275,9 +276,9 @@ DockLightCoordinator::makePicture(const DockLightStore::Images &images,
     if (lit.isNull())
         lit = LightStrength::addingEmission(images.emission, images.unlit);
     picture.lit = lit.isNull() ? picture.unlit
-                               : lightPicturePoints(heldLightPicture(lit, objectPixels));
+                               : lightPicturePoints(heldLightPicture(lit, objectPixels, heldSide));
     if (const QImage bloom = LightStrength::bloomImage(images.emission); !bloom.isNull())
-        picture.bloom = lightPicturePoints(heldLightPicture(bloom, objectPixels));
+        picture.bloom = lightPicturePoints(heldLightPicture(bloom, objectPixels, heldSide));
     picture.source = LightStrength::sourceRect(images.emission).value_or(QRectF(0, 0, 1, 1));
     return picture;
 }
@@ -292,16 +293,16 @@ void DockLightCoordinator::loadWorld(const QString &world) const
     m_readOrder.insert(world, ++m_reads);
     // Queries start loads; the load itself changes the coordinator only when its result is in.
     readTask(QPointer<DockLightCoordinator>(const_cast<DockLightCoordinator *>(this)), m_store,
-             world);
+             world, m_heldSide);
 }
 
 QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self,
-                                             DockLightStore store, QString world)
+                                             DockLightStore store, QString world, int heldSide)
 {
     // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
     // the future is a named local.
     QFuture<WorldLights> reading = QtConcurrent::run(
-        [store, world] { return readWorld(store, world); });
+        [store, world, heldSide] { return readWorld(store, world, heldSide); });
     // A quick read must not land inside the query that started it (a view asking while it
     // paints): the result is taken on a later turn of the event loop, never synchronously.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -344,6 +345,19 @@ void DockLightCoordinator::forgetWorldsBesides(const QString &shown)
             it = m_worlds.erase(it);
         }
     }
+}
+
+void DockLightCoordinator::setHeldSide(int side)
+{
+    if (side == m_heldSide)
+        return;
+    m_heldSide = side;
+    // A read running now is followed by one at the new side.
+    QSet<QString> held = m_loading;
+    for (auto it = m_worlds.cbegin(); it != m_worlds.cend(); ++it)
+        held.insert(it.key());
+    for (const QString &world : std::as_const(held))
+        loadWorld(world);
 }
 
 void DockLightCoordinator::worldApplied(const QString &world)

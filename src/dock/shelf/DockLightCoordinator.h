@@ -6,6 +6,7 @@
 #include "dock/shelf/DockLightStore.h"
 #include "dock/shelf/SunSchedule.h"
 #include "foundation/TaskHandle.h"
+#include "look/AppSymbolSet.h"
 
 #include <QHash>
 #include <QMap>
@@ -97,6 +98,12 @@ public:
     QStringList pairedLightKeys(const QString &world) const;
     /// True when at least one of `pairedLightKeys` is stored as on.
     bool areLightsOn(const QString &world) const;
+    /// The longest side, in pixels, of a light's picture (`AppSymbolSet::heldSide` of the
+    /// screens, as the shown objects); `AppSymbolSet::largestHeldSide` until set.
+    int heldSide() const { return m_heldSide; }
+    /// Holds the pictures at `side` from now on: a change reads every loaded world again from
+    /// its stored pairs, so a sharper screen gets sharp lights. Unchanged: nothing happens.
+    void setHeldSide(int side);
     /// Reads the world again when it is loaded or being read; nothing otherwise. Once the
     /// current world (`currentWorld`) is read, the other worlds' pictures are let go.
     void worldApplied(const QString &world);
@@ -119,12 +126,13 @@ public:
     /// The running schedule loop; empty before the first start.
     const TaskHandle<void> &schedule() const { return m_schedule; }
 
-    /// Reads a world's lights from `store` (any thread; never throws).
-    static WorldLights readWorld(const DockLightStore &store, const QString &world);
+    /// Reads a world's lights from `store`, its pictures held at `heldSide` at most (any
+    /// thread; never throws).
+    static WorldLights readWorld(const DockLightStore &store, const QString &world, int heldSide);
     /// The ready pictures of a stored pair, each with no more pixels than the object's picture
-    /// of `objectPixels` (when known) has.
+    /// of `objectPixels` (when known) has, nor longer than `heldSide`.
     static Picture makePicture(const DockLightStore::Images &images,
-                               const std::optional<QSize> &objectPixels);
+                               const std::optional<QSize> &objectPixels, int heldSide);
     /// The spill of a lit light of `kind` whose source is `source` (unit coordinates).
     static DockLightSpill spill(DockLightKind kind, const QRectF &source);
     static QString flightKey(const QString &world, const QString &key)
@@ -138,7 +146,7 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> readTask(QPointer<DockLightCoordinator> self, DockLightStore store,
-                                  QString world);
+                                  QString world, int heldSide);
     static QCoro::Task<> paintTask(QPointer<DockLightCoordinator> self, Painting painter,
                                    DockLightStore store, QString key, QString world,
                                    DockLight light, bool showsOff);
@@ -159,6 +167,7 @@ private:
     Sleeper *m_sleeper = nullptr;
     // Queries start loads, so the bookkeeping of reads is not part of the observable state.
     mutable QMap<QString, WorldLights> m_worlds;
+    int m_heldSide = AppSymbolSet::largestHeldSide;
     mutable QSet<QString> m_loading;
     mutable QSet<QString> m_stale;
     mutable QHash<QString, quint64> m_readOrder; // each world's latest read, in asking order
