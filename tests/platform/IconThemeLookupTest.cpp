@@ -88,10 +88,14 @@ TEST_F(IconThemeLookupTest, PicksTheNearestFolderPreferringLargerPictures)
         {"../parent/64x64/apps/inherited", 256, ""},
         {"", 256, ""},
     };
+    // The same whether a lookup lists the themes itself or takes over a reading ahead.
+    IconThemeLookup readAhead;
+    readAhead.readAhead();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.size));
         const QString expected = *c.file ? path(c.file) : QString();
         EXPECT_EQ(m_lookup.filePath(QString::fromLatin1(c.name), c.size), expected);
+        EXPECT_EQ(readAhead.filePath(QString::fromLatin1(c.name), c.size), expected);
     }
 }
 
@@ -115,6 +119,25 @@ TEST_F(IconThemeLookupTest, FollowsTheThemeFoldersQtIsPointedAt)
     QTemporaryDir other;
     QIcon::setThemeSearchPaths({other.path()});
     EXPECT_TRUE(m_lookup.filePath(QStringLiteral("inherited"), 64).isEmpty());
+}
+
+TEST_F(IconThemeLookupTest, AThemeChangedAfterReadingAheadStillTakesEffect)
+{
+    // Another theme chosen: the themes read ahead serve it only with what it has itself.
+    IconThemeLookup otherTheme;
+    otherTheme.readAhead();
+    QIcon::setThemeName(QStringLiteral("parent"));
+    EXPECT_TRUE(otherTheme.filePath(QStringLiteral("sized"), 48).isEmpty());
+    EXPECT_EQ(otherTheme.filePath(QStringLiteral("inherited"), 64),
+              path("parent/64x64/apps/inherited.png"));
+
+    // Other folders: what was read ahead from the former ones is not used.
+    QIcon::setThemeName(QStringLiteral("child"));
+    IconThemeLookup otherFolders;
+    otherFolders.readAhead();
+    QTemporaryDir other;
+    QIcon::setThemeSearchPaths({other.path()});
+    EXPECT_TRUE(otherFolders.filePath(QStringLiteral("inherited"), 64).isEmpty());
 }
 
 } // namespace

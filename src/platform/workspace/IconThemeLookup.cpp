@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <functional>
@@ -122,13 +123,12 @@ int IconThemeLookup::Folder::distance(int wanted) const
     return smallerFolders + wanted - largest;
 }
 
-const IconThemeLookup::Theme &IconThemeLookup::theme(const QString &name)
+IconThemeLookup::Theme IconThemeLookup::readTheme(const QStringList &searchPaths,
+                                                  const QString &name)
 {
-    if (const auto it = m_themes.constFind(name); it != m_themes.cend())
-        return *it;
     Theme theme;
     QHash<QString, QHash<QString, QString>> index;
-    for (const QString &base : QIcon::themeSearchPaths()) {
+    for (const QString &base : searchPaths) {
         const QString root = base + QLatin1Char('/') + name;
         if (!QFileInfo(root).isDir())
             continue;
@@ -186,7 +186,64 @@ const IconThemeLookup::Theme &IconThemeLookup::theme(const QString &name)
         }
     }
     theme.files.squeeze();
-    return *m_themes.insert(name, theme);
+    return theme;
+}
+
+IconThemeLookup::Themes IconThemeLookup::readThemes(const QStringList &searchPaths,
+                                                    const QStringList &names)
+{
+    Themes themes;
+    QStringList toRead = names;
+    while (!toRead.isEmpty()) {
+        const QString name = toRead.takeFirst();
+        if (name.isEmpty() || themes.contains(name))
+            continue;
+        const Theme theme = readTheme(searchPaths, name);
+        toRead += theme.inherits;
+        themes.insert(name, theme);
+    }
+    return themes;
+}
+
+const IconThemeLookup::Theme &IconThemeLookup::theme(const QString &name)
+{
+    if (const auto it = m_themes.constFind(name); it != m_themes.cend())
+        return *it;
+    return *m_themes.insert(name, readTheme(m_searchPaths, name));
+}
+
+void IconThemeLookup::readAhead()
+{
+    if (m_ahead.isValid())
+        return;
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    if (searchPaths == m_searchPaths && m_themes.contains(themeName))
+        return;
+    m_aheadSearchPaths = searchPaths;
+    // The reading works on copies of its own, so it may outlive the lookup.
+    m_ahead = QtConcurrent::run(&IconThemeLookup::readThemes, searchPaths,
+                                QStringList{themeName, QIcon::fallbackThemeName(), kFallbackTheme});
+}
+
+void IconThemeLookup::followSearchPaths()
+{
+    // Themes read from other folders are no longer the ones Qt is pointed at.
+    if (const QStringList searchPaths = QIcon::themeSearchPaths(); searchPaths != m_searchPaths) {
+        m_themes.clear();
+        m_searchPaths = searchPaths;
+    }
+    if (!m_ahead.isValid())
+        return;
+    const QFuture<Themes> ahead = std::exchange(m_ahead, {});
+    // A reading of other folders is dropped unwaited for; it ends on its own.
+    if (m_aheadSearchPaths != m_searchPaths)
+        return;
+    const Themes read = ahead.result();
+    for (auto it = read.cbegin(); it != read.cend(); ++it) {
+        if (!m_themes.contains(it.key()))
+            m_themes.insert(it.key(), it.value());
+    }
 }
 
 QString IconThemeLookup::fileIn(const Theme &theme, const QString &name, int size) const
@@ -219,11 +276,7 @@ QString IconThemeLookup::filePath(const QString &name, int size)
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..")
         || size < 1)
         return {};
-    // Themes read from other folders are no longer the ones Qt is pointed at.
-    if (const QStringList searchPaths = QIcon::themeSearchPaths(); searchPaths != m_searchPaths) {
-        m_themes.clear();
-        m_searchPaths = searchPaths;
-    }
+    followSearchPaths();
     // The theme and the themes it inherits, depth first, then the fallback themes, each once.
     QSet<QString> visited;
     std::function<QString(const QString &)> search = [&](const QString &themeName) -> QString {

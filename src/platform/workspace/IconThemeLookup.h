@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -14,10 +15,17 @@ namespace brivel {
 /// Qt's theme search paths; of a theme's folders holding the icon, the one of the size asked for
 /// wins, else the nearest larger, else the nearest smaller. Keeps each theme's list of folders (read from its
 /// "index.theme") and the names of the icons in them, read once, never a picture: unlike QIcon,
-/// which keeps every file it read at full size for the life of the process. Main thread.
+/// which keeps every file it read at full size for the life of the process. Main thread; only
+/// `readAhead`'s reading runs on a worker.
 class IconThemeLookup
 {
 public:
+    /// Starts listing, on a worker thread, the folders of the themes a first lookup searches
+    /// (Qt's theme, the themes it inherits, the fallbacks), which takes a full theme a tenth of a
+    /// second and more on a busy disk; the next lookup takes them over, waiting for the rest of
+    /// the reading if it is still under way. Does nothing while a reading is under way or once
+    /// Qt's theme is read from the folders Qt is pointed at.
+    void readAhead();
     /// The file of the icon `name` nearest `size` pixels; empty when no theme has it.
     QString filePath(const QString &name, int size);
     /// The icon `name` read at `size` pixels: a scalable one drawn to fit `size` × `size`, a
@@ -59,11 +67,20 @@ private:
         QHash<QString, QList<File>> files; // by icon name, every folder listed once
     };
 
+    using Themes = QHash<QString, Theme>;
+
+    static Theme readTheme(const QStringList &searchPaths, const QString &name);
+    static Themes readThemes(const QStringList &searchPaths, const QStringList &names);
     const Theme &theme(const QString &name);
     QString fileIn(const Theme &theme, const QString &name, int size) const;
+    /// Points the lookup at Qt's theme folders, forgetting themes read from others, and takes
+    /// over a reading ahead.
+    void followSearchPaths();
 
-    QHash<QString, Theme> m_themes;
+    Themes m_themes;
     QStringList m_searchPaths; // the paths m_themes were read from
+    QFuture<Themes> m_ahead;
+    QStringList m_aheadSearchPaths; // the paths m_ahead reads from
 };
 
 } // namespace brivel

@@ -153,13 +153,19 @@ QImage workspaceIcon(const QImage &image)
     return square;
 }
 
+// The process's one lookup, so that the themes' folders are listed once. Main thread.
+IconThemeLookup &themeLookup()
+{
+    static IconThemeLookup lookup;
+    return lookup;
+}
+
 // The icon theme's picture for `name`, at the largest size the theme has up to the icon size.
 // Read from the theme's file at that size rather than through QIcon, whose cache would keep
 // every file it read at full size (half a megabyte to a megabyte each) for good. Main thread.
 QImage themedImage(const QString &name)
 {
-    static IconThemeLookup themes;
-    return themes.image(name, Workspace::iconPixels);
+    return themeLookup().image(name, Workspace::iconPixels);
 }
 
 // An entry's `Icon=`: an absolute path to a picture, or a theme name.
@@ -237,6 +243,9 @@ SystemWorkspace::SystemWorkspace()
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // The first icons are asked for once the windows come up; the theme's folders are listed
+    // meanwhile rather than then, on the interface's thread.
+    themeLookup().readAhead();
 }
 
 bool SystemWorkspace::openURL(const QUrl &url)
