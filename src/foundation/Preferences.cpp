@@ -48,10 +48,15 @@ Preferences::Preferences(const QString &path, QObject *parent)
     : QObject(parent)
     , m_store(path, optionsFor(&m_writes))
 {
+    m_laterWrites.setMaxThreadCount(1);
     loadFromDisk();
 }
 
-Preferences::~Preferences() = default;
+Preferences::~Preferences()
+{
+    // Nothing asked for is lost at the quit.
+    m_laterWrites.waitForDone();
+}
 
 QString Preferences::defaultPath()
 {
@@ -214,6 +219,16 @@ std::optional<QVariantMap> Preferences::dictionary(const QString &key) const
 
 void Preferences::set(const QString &key, const QVariant &value)
 {
+    store(key, value, Write::Now);
+}
+
+void Preferences::setWrittenLater(const QString &key, const QVariant &value)
+{
+    store(key, value, Write::Later);
+}
+
+void Preferences::store(const QString &key, const QVariant &value, Write write)
+{
     if (!value.isValid() || value.isNull()) {
         remove(key);
         return;
@@ -231,7 +246,15 @@ void Preferences::set(const QString &key, const QVariant &value)
         if (existing != m_values.cend() && TypedJson::sameValue(*existing, *stored))
             return;
         m_values.insert(key, *stored);
-        writeLocked();
+        if (write == Write::Now) {
+            writeLocked();
+        } else {
+            // The store waits for this thread before it goes, so `this` outlives the write.
+            m_laterWrites.start([this] {
+                std::lock_guard later(m_writes.lock());
+                writeLocked();
+            });
+        }
     }
     // Emitted with the lock released, so a slot on another thread may read or write freely.
     Q_EMIT valueChanged(key);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QStringList>
 #include <QVariant>
 
@@ -26,7 +27,7 @@ namespace brivel {
 /// number stored as a double reads back as an integer after a restart (JSON has one number type);
 /// doubleValue() is unaffected.
 ///
-/// Every change is written at once, atomically, so a record made before changing a system setting
+/// Every `set` is written at once, atomically, so a record made before changing a system setting
 /// survives a crash. A failed write is logged and the in-memory value changes all the same.
 /// A corrupt file at start-up, or a FIFO, device or outsized file in its place, is set aside
 /// without blocking and the store starts empty. Thread-safe; signals are
@@ -70,6 +71,11 @@ public:
     /// UTC. A value of another type (or a non-finite number, a date outside the years 1–9999, or a
     /// null inside a list) is refused with a log line saying why, and nothing changes.
     void set(const QString &key, const QVariant &value);
+    /// As `set`, but the file is written on a thread of the store's own rather than before it
+    /// returns: for a value a crash may lose (a window's frame), whose write a busy disk would
+    /// otherwise hold the caller up for. The value reads back at once; each such write lands in
+    /// order with the whole store as it then stands, and the store waits for them before it goes.
+    void setWrittenLater(const QString &key, const QVariant &value);
     void remove(const QString &key);
     /// Writes the whole store now. False (after a log line) when the write failed.
     bool synchronize();
@@ -79,7 +85,13 @@ Q_SIGNALS:
     void valueChanged(const QString &key);
 
 private:
+    enum class Write {
+        Now,
+        Later
+    };
+
     void loadFromDisk();
+    void store(const QString &key, const QVariant &value, Write write);
     bool writeLocked();
 
     mutable SerialWrites m_writes; // guards m_values too, so the file follows memory in order
@@ -87,6 +99,7 @@ private:
     QVariantMap m_values;
     bool m_setAsideBeforeWrite = false;
     bool m_lostItsFile = false;
+    QThreadPool m_laterWrites; // one thread: the writes land in the order asked
 };
 
 } // namespace brivel

@@ -50,8 +50,10 @@ bool WindowFrameAutosave::restore()
 void WindowFrameAutosave::save()
 {
     m_restTimer.stop();
+    // The defaults' file is flushed to the disk, which a busy disk holds up for a tenth of a
+    // second and more: the window does not wait for it.
     if (m_window)
-        m_defaults.set(m_key, m_window->saveGeometry());
+        m_defaults.setWrittenLater(m_key, m_window->saveGeometry());
 }
 
 bool WindowFrameAutosave::eventFilter(QObject *watched, QEvent *event)

@@ -105,6 +105,25 @@ TEST_F(PreferencesTest, DottedKeysStayFlatInTheFile)
     EXPECT_EQ(defaults.integer("brivelDock.iconSize"), 48);
 }
 
+TEST_F(PreferencesTest, AValueWrittenLaterReadsBackAtOnceAndIsOnDiskWhenTheStoreGoes)
+{
+    {
+        Preferences defaults(defaultsPath());
+        QSignalSpy changed(&defaults, &Preferences::valueChanged);
+        defaults.setWrittenLater("frame", QByteArray("first"));
+        defaults.setWrittenLater("frame", QByteArray("last"));
+        defaults.set("flag", true); // a write at once takes the later value along
+        EXPECT_EQ(defaults.data("frame"), QByteArray("last"));
+        EXPECT_EQ(changed.count(), 3);
+        EXPECT_EQ(readJson(defaultsPath()).value("frame"),
+                  QJsonObject({{"$data", QString(QByteArray("last").toBase64())}}));
+        // Queued writes still to land must not put an earlier value back.
+    }
+    Preferences reader(defaultsPath());
+    EXPECT_EQ(reader.data("frame"), QByteArray("last"));
+    EXPECT_TRUE(reader.boolValue("flag"));
+}
+
 TEST_F(PreferencesTest, ValueChangedFiresOncePerRealChange)
 {
     Preferences defaults(defaultsPath());
