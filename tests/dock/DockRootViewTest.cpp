@@ -11,6 +11,8 @@
 #include "look/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
 #include "look/AppSymbolSet.h"
+#include "symbols/AppSymbolActivity.h"
+#include "symbols/AppSymbolRequesting.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/PaintCounter.h"
@@ -446,6 +448,56 @@ TEST_F(DockRootViewTest, WithoutACompositorABadgeThatComesUpLaterIsShapedWhole)
     }
     ASSERT_GT(badgeAbove, 0) << "the badge stands out of the tile's square";
     EXPECT_EQ(opaqueOutside, 0) << "the badge is cut by the shape";
+}
+
+// The glow of an object being painted moves at every step of its phase, and each frame's shape
+// is found ahead of its paint: without a compositor, the shape each paint ends with must keep to
+// what that paint drew, step after step.
+TEST_F(DockRootViewTest, WithoutACompositorAPaintingGlowIsShapedAtEveryStep)
+{
+    struct Requests : AppSymbolRequesting
+    {
+        void snapshotOrRequest(const PaintedApp &) override {}
+        bool isPainting(const QString &) const override { return true; }
+        const std::shared_ptr<AppSymbolActivity> &activity() const override { return shared; }
+        std::shared_ptr<AppSymbolActivity> shared;
+    } requests;
+    FakeSleeper ticks;
+    ticks.setHolding(true);
+    requests.shared = std::make_shared<AppSymbolActivity>(&ticks);
+    requests.shared->startPainting(QStringList{QStringLiteral("alpha")});
+    rig.resolver.setSymbolRequests(&requests);
+    rig.setAppIconStyle(DockAppIconStyle::Painted);
+    rig.sizes->changeMagnifies(true);
+    makeView();
+    view->setRegionIncludesShadows(false);
+    view->show();
+    view->pointerMoved(cell(0).frame().center());
+    clock.advance(1s); // magnified, and the glow faded in
+    QTest::qWait(50);
+
+    const int shelfTop = int(std::floor(view->rowLayout().shelf.top()));
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        ticks.advance(AppSymbolActivity::tickInterval * 5);
+        QTest::qWait(50); // the frame: its region told ahead, then its paint
+        const QRegion region = view->drawnRegion();
+        const QImage image = grab(1);
+        int clearInside = 0;
+        int opaqueOutside = 0;
+        for (int y = 0; y < shelfTop; ++y) {
+            for (int x = 0; x < view->width(); ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                if (region.contains(QPoint(x, y)))
+                    clearInside += alpha < 48;
+                else
+                    opaqueOutside += alpha > 230;
+            }
+        }
+        EXPECT_EQ(clearInside, 0) << "clear points in the shape would show black";
+        EXPECT_EQ(opaqueOutside, 0) << "drawn points outside the shape would not show";
+    }
+    rig.resolver.setSymbolRequests(nullptr);
 }
 
 /// The share of the device pixels of the rows above `bottom` (points) outside `skip` that

@@ -300,6 +300,7 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
     });
     QHash<QString, QRegion> shapes;
     const QRegion region = frameRegion(tiles, PaintTarget::of(painter), &shapes);
+    m_aheadShapes.clear(); // for this paint alone
     DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     for (const FrameTile &tile : std::as_const(tiles))
@@ -370,7 +371,7 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
 }
 
 QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarget &target,
-                                  QHash<QString, QRegion> *shapes)
+                                  QHash<QString, QRegion> *shapes, bool ahead)
 {
     QRegion region;
     for (const FrameTile &tile : tiles) {
@@ -383,7 +384,7 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
         if (m_regionIncludesShadows || m_layout.shelf.contains(bounds)) {
             region += bounds.toAlignedRect();
         } else {
-            const QRegion shape = shapeOf(tile, target);
+            const QRegion shape = shapeOf(tile, target, ahead);
             region += shape;
             if (shapes)
                 shapes->insert(tile.key, shape);
@@ -415,7 +416,7 @@ bool DockRootView::isDrawnAsIs(const FrameTile &tile) const
            && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
 }
 
-QRegion DockRootView::shapeOf(const FrameTile &tile, const PaintTarget &target)
+QRegion DockRootView::shapeOf(const FrameTile &tile, const PaintTarget &target, bool ahead)
 {
     // A tile's pixels are found again only when it changed since it was drawn, or since they
     // were found for the region told ahead of the paint (a light flickering changes its tile at
@@ -423,20 +424,38 @@ QRegion DockRootView::shapeOf(const FrameTile &tile, const PaintTarget &target)
     const auto before = m_drawnTiles.constFind(tile.key);
     if (isDrawnAsIs(tile) && before->shape)
         return *before->shape;
-    const bool steady = !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key)
-                        && !(m_states.value(tile.key) && m_states.value(tile.key)->isAnimating());
+    const DockTileState *state = m_states.value(tile.key);
+    const bool moving = m_animatingTiles.contains(tile.key) || (state && state->isAnimating());
+    const bool steady = !m_changedTiles.contains(tile.key) && !moving;
     const std::optional<double> light = lightOf(tile);
     const bool hovering = tile.view.motion.isHovering;
+    const auto sameTile = [&](const FoundShape &found) {
+        return found.rect == tile.rect && found.factor == tile.factor && found.hovering == hovering
+               && found.light == light;
+    };
     if (const auto found = m_foundShapes.constFind(tile.key);
-        steady && found != m_foundShapes.cend() && found->rect == tile.rect
-        && found->factor == tile.factor && found->hovering == hovering && found->light == light)
+        steady && found != m_foundShapes.cend() && sameTile(*found))
         return found->shape;
+    // What moves with the clock (a fade, a bounce) is drawn a moment later by the paint than
+    // ahead of it, so only a tile that changes by steps is taken as found ahead.
+    if (const auto found = m_aheadShapes.constFind(tile.key);
+        !ahead && !moving && found != m_aheadShapes.cend() && sameTile(found->found)
+        && found->device == target.device && found->ratio == target.ratio
+        && found->hints == target.hints)
+        return found->found.shape;
     const QRegion shape = tileShape(target, tile.key, withoutLabel(tile.view), tile.rect,
                                     tile.view.paintedBounds(tile.rect).toAlignedRect());
-    if (steady)
+    if (steady) {
         m_foundShapes.insert(tile.key, {tile.rect, tile.factor, hovering, light, shape});
-    else
+    } else {
         m_foundShapes.remove(tile.key);
+        if (ahead && !moving) {
+            m_aheadShapes.insert(tile.key, {{tile.rect, tile.factor, hovering, light, shape},
+                                            target.device,
+                                            target.ratio,
+                                            target.hints});
+        }
+    }
     return shape;
 }
 
@@ -481,7 +500,7 @@ void DockRootView::reportRegionAhead(const QList<FrameTile> &tiles)
     if (place.opacity <= 0)
         return;
     const QRegion region =
-        frameRegion(tiles, nextPaintTarget(), nullptr).translated(place.offset.toPoint());
+        frameRegion(tiles, nextPaintTarget(), nullptr, true).translated(place.offset.toPoint());
     if (region == m_reportedRegion)
         return;
     m_reportedRegion = region;
@@ -801,6 +820,7 @@ void DockRootView::forgetContentRasters()
     for (DrawnTile &drawn : m_drawnTiles)
         drawn.shape.reset();
     m_foundShapes.clear();
+    m_aheadShapes.clear();
 }
 
 QList<std::optional<DockLightLook>> DockRootView::tileLightLooks() const
@@ -944,6 +964,7 @@ void DockRootView::setLabelHeld(const QString &tileId, bool held)
         if (m_states.contains(stateKey(section, tileId))) {
             m_changedTiles.insert(stateKey(section, tileId));
             m_foundShapes.remove(stateKey(section, tileId));
+            m_aheadShapes.remove(stateKey(section, tileId));
         }
     }
     requestFrame();
@@ -1117,6 +1138,7 @@ void DockRootView::relayout(Animation animation)
 
 void DockRootView::updateTileStates()
 {
+    m_aheadShapes.clear();
     QHash<QString, DockTileState *> kept;
     for (const DockView::Cell &cell : std::as_const(m_layout.cells)) {
         const QString key = stateKey(cell.section, cell.tile.id);
@@ -1127,6 +1149,7 @@ void DockRootView::updateTileStates()
             connect(state, &DockTileState::changed, this, [this, key] {
                 m_changedTiles.insert(key);
                 m_foundShapes.remove(key);
+                m_aheadShapes.remove(key);
                 requestFrame();
             });
         }

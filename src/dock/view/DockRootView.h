@@ -226,15 +226,16 @@ private:
     /// shelf, the tiles and their label tags (see drawnRegion). `shapes` receives the pixels
     /// found of the tiles shaped by them, by state key.
     QRegion frameRegion(const QList<FrameTile> &tiles, const PaintTarget &target,
-                        QHash<QString, QRegion> *shapes);
+                        QHash<QString, QRegion> *shapes, bool ahead = false);
     /// Tells the region the coming paint draws with `tiles` before it draws, when it differs
     /// from the one told last.
     void reportRegionAhead(const QList<FrameTile> &tiles);
     /// Whether `tile` stands as it was last drawn in full, and nothing told of a change since.
     bool isDrawnAsIs(const FrameTile &tile) const;
     /// The pixels of `tile` (tileShape), found again only when it changed since they were last
-    /// found: a frame's region is found before its paint and again by the paint.
-    QRegion shapeOf(const FrameTile &tile, const PaintTarget &target);
+    /// found. A frame's region is found before its paint (`ahead`) and again by the paint, which
+    /// takes the pixels found ahead of a changed tile when nothing changed it since.
+    QRegion shapeOf(const FrameTile &tile, const PaintTarget &target, bool ahead);
     /// The opacity of the light of the tile's object in the frame being drawn; none unlit.
     std::optional<double> lightOf(const FrameTile &tile) const;
     /// The tile as drawn under the labels, which go over every tile: without its own.
@@ -376,7 +377,19 @@ private:
         std::optional<double> light;
         QRegion shape;
     };
-    QHash<QString, FoundShape> m_foundShapes;                     // by state key
+    QHash<QString, FoundShape> m_foundShapes; // by state key
+    // The pixels of the tiles that changed since they were drawn (a painting glow moving at
+    // every step), found for the region told ahead of a paint, for that paint alone: the tile is
+    // drawn the same twice unless its state told of a change in between, or the row was laid
+    // out or restyled, which let them go.
+    struct AheadShape
+    {
+        FoundShape found;
+        QTransform device;
+        double ratio = 1;
+        QPainter::RenderHints hints;
+    };
+    QHash<QString, AheadShape> m_aheadShapes;                     // by state key
     QList<std::pair<QRect, std::optional<double>>> m_drawnSpills; // frame and opacity
     QSet<QString> m_changedTiles;   // states that told of a change since their tile was drawn
     QSet<QString> m_animatingTiles; // states animating at the last frame
