@@ -336,6 +336,57 @@ TEST_F(DockLightCoordinatorTest, APairInFlightIsNotPaintedTwiceAndTheLoadLogsOnc
     EXPECT_TRUE(log.contains(QStringLiteral("Painted a's light (medium): $0.080")));
 }
 
+// A pair just painted is shown from the pictures in hand, not read back from its files: it must
+// show exactly what a read of those files shows, and a pair stored anew since must be read anew.
+TEST_F(DockLightCoordinatorTest, APairJustPaintedShowsWhatItsFilesShowUntilStoredAnew)
+{
+    const QString key = QStringLiteral("a");
+    planLights({{key, {QStringLiteral("candle"), {}}}});
+    fake->answer = [] {
+        DockLightPainter::Paired paired = coordinatorPair();
+        // As the painter hands them back, and with alpha that straight bytes round.
+        for (QImage *image : {&paired.pair.unlit, &paired.pair.lit, &paired.pair.emission}) {
+            *image = image->convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            QPainter(image).fillRect(QRect(4, 40, 20, 20), QColor(90, 200, 30, 37));
+        }
+        return paired;
+    };
+    loadAndSettle();
+    ASSERT_EQ(fake->calls, 1);
+    const std::optional<DockLightLook> painted = coordinator->look(key, kCoordWorld);
+    ASSERT_TRUE(painted.has_value());
+
+    const auto read = [&] {
+        DockLightCoordinator reader(settings, store, {}, &clock, &sleeper);
+        reader.worldLights(kCoordWorld);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reader.worlds().contains(kCoordWorld); }, 5000));
+        return reader.look(key, kCoordWorld);
+    };
+    const auto pixels = [](const PaintedImage &picture) {
+        return picture.image().convertToFormat(QImage::Format_ARGB32);
+    };
+    const std::optional<DockLightLook> stored = read();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(pixels(painted->unlit), pixels(stored->unlit));
+    EXPECT_EQ(pixels(painted->lit), pixels(stored->lit));
+    ASSERT_EQ(painted->bloom.has_value(), stored->bloom.has_value());
+    if (painted->bloom) {
+        EXPECT_EQ(pixels(*painted->bloom), pixels(*stored->bloom));
+    }
+    EXPECT_EQ(painted->unlit.measuredBounds(), stored->unlit.measuredBounds());
+
+    // Another pair stored for the light since (painted again elsewhere): the world read again
+    // shows it, not the pictures in hand.
+    clock.advance(5s);
+    storeRecord(key, DockLightStore::Status::Paired, 4, true);
+    coordinator->worldApplied(kCoordWorld);
+    settle();
+    const std::optional<DockLightLook> again = coordinator->look(key, kCoordWorld);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(pixels(again->unlit), pixels(read()->unlit));
+    EXPECT_NE(pixels(again->unlit), pixels(painted->unlit));
+}
+
 TEST_F(DockLightCoordinatorTest, OnlyTheShownWorldIsPainted)
 {
     planLights({{QStringLiteral("a"), {QStringLiteral("candle"), {}}}});

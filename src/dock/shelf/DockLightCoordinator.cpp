@@ -13,6 +13,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTimer>
+#include <QColorSpace>
 #include <QFile>
 #include <QLocale>
 #include <QtConcurrent>
@@ -58,6 +59,18 @@ QImage heldLightPicture(const QImage &image, const std::optional<QSize> &object,
         return image;
     return image.scaled(image.size().scaled(bound, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);
+}
+
+// A picture as it reads back from the PNG file it was saved to (8 bits a channel, straight
+// alpha, sRGB), so that a pair just painted is shown exactly as its files would show it.
+QImage asReadBack(const QImage &image)
+{
+    QImage read = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32);
+    if (const QColorSpace space = read.colorSpace();
+        space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        read.convertToColorSpace(QColorSpace::SRgb);
+    return read;
 }
 
 bool isRejectedOfCurrentMeasure(const DockLightStore::Record &record)
@@ -200,9 +213,11 @@ DockLightSpill DockLightCoordinator::spill(DockLightKind kind, const QRectF &sou
 // ---- reading
 
 DockLightCoordinator::WorldLights
-DockLightCoordinator::readWorld(const DockLightStore &store, const QString &world, int heldSide)
+DockLightCoordinator::readWorld(const DockLightStore &store, const QString &world, int heldSide,
+                                const QHash<QString, MadePicture> &made)
 {
     WorldLights result;
+    result.heldSide = heldSide;
     const std::optional<AppSymbolStore::Plan> plan = store.symbols().loadPlan(world);
     if (!plan)
         return result;
@@ -235,9 +250,17 @@ DockLightCoordinator::readWorld(const DockLightStore &store, const QString &worl
         } else if (record->status == DockLightStore::Status::Rejected) {
             if (!isRejectedOfCurrentMeasure(*record))
                 missing.append(key);
-        } else if (const auto images = store.images(key, world)) {
-            result.looks.insert(key,
-                                makePicture(*images, store.objectPixelSize(key, world), heldSide));
+        } else {
+            const std::optional<QSize> pixels = store.objectPixelSize(key, world);
+            if (const auto known = made.constFind(key);
+                known != made.cend() && known->record == *record && known->objectPixels == pixels
+                && known->heldSide == heldSide) {
+                result.looks.insert(key, known->picture);
+                result.lookPixels.insert(key, pixels);
+            } else if (const auto images = store.images(key, world)) {
+                result.looks.insert(key, makePicture(*images, pixels, heldSide));
+                result.lookPixels.insert(key, pixels);
+            }
         }
     }
     if (missing.isEmpty())
@@ -293,16 +316,37 @@ void DockLightCoordinator::loadWorld(const QString &world) const
     m_readOrder.insert(world, ++m_reads);
     // Queries start loads; the load itself changes the coordinator only when its result is in.
     readTask(QPointer<DockLightCoordinator>(const_cast<DockLightCoordinator *>(this)), m_store,
-             world, m_heldSide);
+             world, m_heldSide, madePictures(world));
+}
+
+QHash<QString, DockLightCoordinator::MadePicture>
+DockLightCoordinator::madePictures(const QString &world) const
+{
+    QHash<QString, MadePicture> made;
+    if (const auto found = m_worlds.constFind(world); found != m_worlds.cend()) {
+        for (auto look = found->looks.cbegin(); look != found->looks.cend(); ++look) {
+            const auto record = found->records.constFind(look.key());
+            const auto pixels = found->lookPixels.constFind(look.key());
+            if (record != found->records.cend() && pixels != found->lookPixels.cend())
+                made.insert(look.key(), {*record, *pixels, found->heldSide, *look});
+        }
+    }
+    const QString prefix = flightKey(world, QString());
+    for (auto it = m_justPainted.cbegin(); it != m_justPainted.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            made.insert(it.key().mid(prefix.size()), *it);
+    }
+    return made;
 }
 
 QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self,
-                                             DockLightStore store, QString world, int heldSide)
+                                             DockLightStore store, QString world, int heldSide,
+                                             QHash<QString, MadePicture> made)
 {
     // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
     // the future is a named local.
     QFuture<WorldLights> reading = QtConcurrent::run(
-        [store, world, heldSide] { return readWorld(store, world, heldSide); });
+        [store, world, heldSide, made] { return readWorld(store, world, heldSide, made); });
     // A quick read must not land inside the query that started it (a view asking while it
     // paints): the result is taken on a later turn of the event loop, never synchronously.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -311,6 +355,12 @@ QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self
         co_return;
     self->m_worlds.insert(world, lights);
     self->m_loading.remove(world);
+    // What the read was given is in the world now, or stood for a record no longer stored.
+    for (auto it = made.cbegin(); it != made.cend(); ++it) {
+        const auto painted = self->m_justPainted.constFind(flightKey(world, it.key()));
+        if (painted != self->m_justPainted.cend() && painted->record == it->record)
+            self->m_justPainted.erase(painted);
+    }
     if (self->currentWorld && self->currentWorld() == world)
         self->forgetWorldsBesides(world);
     Q_EMIT self->worldsChanged();
@@ -498,20 +548,41 @@ QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> sel
                    + QStringLiteral("): $") + lightLogNumber(paired.costUSD);
     }
 
-    QFuture<QString> saving = QtConcurrent::run([store, record, images, key, world]() -> QString {
-        try {
-            store.save(record, images, key, world);
-            return {};
-        } catch (const Error &error) {
-            return error.userMessage().isEmpty() ? QStringLiteral("unknown error")
-                                                 : error.userMessage();
-        } catch (const std::exception &error) {
-            return QString::fromUtf8(error.what());
-        }
-    });
-    QString saveError = co_await saving;
+    struct Saved
+    {
+        QString error;
+        std::optional<MadePicture> made;
+    };
+    const int heldSide = self->m_heldSide;
+    QFuture<Saved> saving = QtConcurrent::run(
+        [store, record, images, key, world, heldSide]() -> Saved {
+            try {
+                if (!store.save(record, images, key, world) || !images)
+                    return {};
+                // The pair just written is shown as the read of the files would make it; the
+                // record as it reads back (whole seconds), so that the read knows it for its own.
+                const std::optional<QSize> pixels = store.objectPixelSize(key, world);
+                const DockLightStore::Images read{
+                    asReadBack(images->unlit),
+                    images->lit ? std::optional<QImage>(asReadBack(*images->lit)) : std::nullopt,
+                    asReadBack(images->emission)};
+                return {{},
+                        MadePicture{DockLightStore::Record::fromJson(record.toJson()), pixels,
+                                    heldSide, makePicture(read, pixels, heldSide)}};
+            } catch (const Error &error) {
+                return {error.userMessage().isEmpty() ? QStringLiteral("unknown error")
+                                                      : error.userMessage(),
+                        std::nullopt};
+            } catch (const std::exception &error) {
+                return {QString::fromUtf8(error.what()), std::nullopt};
+            }
+        });
+    Saved saved = co_await saving;
     if (!self)
         co_return;
+    QString &saveError = saved.error;
+    if (saved.made)
+        self->m_justPainted.insert(flight, std::move(*saved.made));
     if (!saveError.isEmpty() && !self->m_saveFailureLogged.contains(flight)) {
         // Once per light and run: a disk that refuses keeps refusing. The store's messages name
         // the folder, which stays private.

@@ -47,11 +47,24 @@ public:
     /// The lights of one world; replaced as a whole on every read.
     struct WorldLights
     {
-        QMap<QString, DockLight> lights;               // every object key that is a light
-        QMap<QString, DockLightStore::Record> records; // all records of lights.json
-        QMap<QString, Picture> looks;                  // lights whose pair is stored
-        QSet<QString> paintedLit;                      // pairs still to be painted
-        QSet<QString> paintedOff;                      // object known to show its light off
+        QMap<QString, DockLight> lights;                // every object key that is a light
+        QMap<QString, DockLightStore::Record> records;  // all records of lights.json
+        QMap<QString, Picture> looks;                   // lights whose pair is stored
+        QSet<QString> paintedLit;                       // pairs still to be painted
+        QSet<QString> paintedOff;                       // object known to show its light off
+        QMap<QString, std::optional<QSize>> lookPixels; // the object's pixel size of each look
+        int heldSide = 0;                               // the longest side the looks were held at
+    };
+
+    /// A light's ready pictures with the stored record, the object's pixel size and the held
+    /// side they were made for: a read that finds the same record for an object of the same size
+    /// at the same side takes them as they are instead of decoding and making them again.
+    struct MadePicture
+    {
+        DockLightStore::Record record;
+        std::optional<QSize> objectPixels;
+        int heldSide = 0;
+        Picture picture;
     };
 
     /// Paints one pair (the painter's `paint`); throws what the painter throws.
@@ -127,8 +140,10 @@ public:
     const TaskHandle<void> &schedule() const { return m_schedule; }
 
     /// Reads a world's lights from `store`, its pictures held at `heldSide` at most (any
-    /// thread; never throws).
-    static WorldLights readWorld(const DockLightStore &store, const QString &world, int heldSide);
+    /// thread; never throws), taking the pictures of `made` (by object key) where they still
+    /// stand for what is stored and were made at that side.
+    static WorldLights readWorld(const DockLightStore &store, const QString &world, int heldSide,
+                                 const QHash<QString, MadePicture> &made = {});
     /// The ready pictures of a stored pair, each with no more pixels than the object's picture
     /// of `objectPixels` (when known) has, nor longer than `heldSide`.
     static Picture makePicture(const DockLightStore::Images &images,
@@ -146,7 +161,9 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> readTask(QPointer<DockLightCoordinator> self, DockLightStore store,
-                                  QString world, int heldSide);
+                                  QString world, int heldSide, QHash<QString, MadePicture> made);
+    /// The pictures of `world` already made, those shown and those just painted, by object key.
+    QHash<QString, MadePicture> madePictures(const QString &world) const;
     static QCoro::Task<> paintTask(QPointer<DockLightCoordinator> self, Painting painter,
                                    DockLightStore store, QString key, QString world,
                                    DockLight light, bool showsOff);
@@ -178,6 +195,8 @@ private:
     // painted again by every reload.
     QSet<QString> m_paintedThisRun;
     QSet<QString> m_saveFailureLogged;
+    // The pictures of pairs just painted and saved, by flight key, until their world is read.
+    QHash<QString, MadePicture> m_justPainted;
     TaskHandle<void> m_schedule;
 };
 

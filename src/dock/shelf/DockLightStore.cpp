@@ -144,9 +144,10 @@ QString DockLightStore::pictureStem(const QString &key)
     return name;
 }
 
-void DockLightStore::save(const Record &record, const std::optional<Images> &images,
+bool DockLightStore::save(const Record &record, const std::optional<Images> &images,
                           const QString &key, const QString &world) const
 {
+    bool written = true;
     const std::optional<QString> folder = lightsFolder(world);
     if (!folder)
         throw Error(Error::Kind::Invalid,
@@ -169,6 +170,8 @@ void DockLightStore::save(const Record &record, const std::optional<Images> &ima
             // still says what was painted, and a missing picture is painted again.
             if (const std::optional<QByteArray> png = pngData(*image))
                 writeFileAtomically(stem + *suffix, *png);
+            else
+                written = false;
         }
     }
     const QString indexPath = *folder + QLatin1Char('/') + kDockLightIndexName;
@@ -198,6 +201,7 @@ void DockLightStore::save(const Record &record, const std::optional<Images> &ima
         index.records.insert(key, record);
         writeFileAtomically(indexPath, encodeIndex(index.records));
     });
+    return written;
 }
 
 std::optional<DockLightStore::Images> DockLightStore::images(const QString &key,

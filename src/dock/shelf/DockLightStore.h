@@ -90,8 +90,9 @@ public:
     /// then, under the root's lock, stores `record` under `key` in the world's `lights.json`.
     /// A file that was damaged is first copied aside as "lights.corrupt.json" (or "-2", ...);
     /// when that fails nothing is replaced. Throws Error on an unsafe world, a folder, picture
-    /// or index that cannot be written, or a damaged index that cannot be set aside.
-    void save(const Record &record, const std::optional<Images> &images, const QString &key,
+    /// or index that cannot be written, or a damaged index that cannot be set aside. True when
+    /// every given picture was written.
+    bool save(const Record &record, const std::optional<Images> &images, const QString &key,
               const QString &world) const;
     /// The stored pictures of `key`; none when the unlit or the emission picture cannot be read.
     std::optional<Images> images(const QString &key, const QString &world) const;
