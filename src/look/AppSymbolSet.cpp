@@ -56,12 +56,9 @@ void heldSymbols(const QMap<Key, QImage> &from, const QMap<Key, PaintedImage> &f
             images.insert(it.key(), *image);
             continue;
         }
-        const QImage &bitmap = it.value();
         const PaintedImage reduced = MeasuredBounds::measuredImage(
-            holdsLongerThan(bitmap, side)
-                ? bitmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                : bitmap,
-            AppSymbolSet::imageSide, ThemeArtwork::iconAlphaThreshold);
+            AppSymbolSet::heldBitmap(it.value(), side), AppSymbolSet::imageSide,
+            ThemeArtwork::iconAlphaThreshold);
         bitmaps.insert(it.key(), reduced.image());
         images.insert(it.key(), reduced);
     }
@@ -80,6 +77,17 @@ int AppSymbolSet::heldSide(const QList<ScreenSourceScreen> &screens)
     // still needs only the whole one's pixels.
     constexpr double slack = 1e-6;
     return std::min(largestHeldSide, static_cast<int>(std::ceil(imageSide * ratio - slack)));
+}
+
+QImage AppSymbolSet::heldBitmap(QImage bitmap, int side)
+{
+    if (!holdsLongerThan(bitmap, side))
+        return bitmap;
+    // Scaled in the set's own format, as a set's bitmaps are, so a bitmap held on its way in
+    // has the pixels of one held after.
+    if (bitmap.format() != QImage::Format_RGBA8888_Premultiplied)
+        bitmap.convertTo(QImage::Format_RGBA8888_Premultiplied);
+    return bitmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 std::shared_ptr<const AppSymbolSet> AppSymbolSet::held(std::shared_ptr<const AppSymbolSet> set,

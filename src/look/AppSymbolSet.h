@@ -51,6 +51,9 @@ struct AppSymbolSet
     /// set. Any thread.
     static std::shared_ptr<const AppSymbolSet> held(std::shared_ptr<const AppSymbolSet> set,
                                                     int side);
+    /// One bitmap as `held` keeps it: at most `side` pixels long, in the set's format, with the
+    /// same pixels `held` makes of it. A set built of such bitmaps is already held. Any thread.
+    static QImage heldBitmap(QImage bitmap, int side);
 
     QString recipeID; // the world the symbols were painted for
     QMap<QString, QImage> appSymbols;

@@ -646,9 +646,7 @@ AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
     const AppSymbolStore store = self->m_store;
     const int side = self->m_heldSide;
     QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-        [store, id = world->recipeID, side] {
-            return AppSymbolSet::held(store.loadSet(id), side);
-        });
+        [store, id = world->recipeID, side] { return store.loadSet(id, side); });
     const std::shared_ptr<const AppSymbolSet> loaded = co_await loading;
     // A later switch took over meanwhile; its own load resets `loading`.
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)

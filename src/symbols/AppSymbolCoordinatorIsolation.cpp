@@ -229,9 +229,7 @@ AppSymbolCoordinator::checkShownWorldTask(QPointer<AppSymbolCoordinator> self,
     std::shared_ptr<const AppSymbolSet> shown = set;
     if (clean.result) {
         QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-            [store, id, side = self->m_heldSide] {
-                return AppSymbolSet::held(store.loadSet(id), side);
-            });
+            [store, id, side = self->m_heldSide] { return store.loadSet(id, side); });
         shown = co_await loading;
         if (!self)
             co_return shown;

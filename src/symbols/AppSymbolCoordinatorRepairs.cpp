@@ -168,7 +168,7 @@ QCoro::Task<> AppSymbolCoordinator::reloadShownTask(QPointer<AppSymbolCoordinato
     const AppSymbolStore store = self->m_store;
     const int side = self->m_heldSide;
     QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
-        [store, recipeID, side] { return AppSymbolSet::held(store.loadSet(recipeID), side); });
+        [store, recipeID, side] { return store.loadSet(recipeID, side); });
     const std::shared_ptr<const AppSymbolSet> set = co_await loading;
     if (!set || !self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;

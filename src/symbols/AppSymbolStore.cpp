@@ -291,7 +291,8 @@ std::optional<AppSymbolStore::Plan> AppSymbolStore::loadPlan(const QString &reci
     }
 }
 
-std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recipeID) const
+std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recipeID,
+                                                            std::optional<int> heldSide) const
 {
     const std::optional<Plan> plan = loadPlan(recipeID);
     if (!plan)
@@ -311,11 +312,15 @@ std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recip
         std::iota(all.begin(), all.end(), 0);
         return all;
     }();
+    // Each object is brought to the held side beside its decode, so that a start measures and
+    // scales the small pictures side by side rather than the full ones one after the other.
     const QList<QImage> images = QtConcurrent::blockingMapped(indexes, [&](qsizetype index) {
-        if (index < appKeys.size())
-            return loadAppImage(recipeID, plan->apps.value(appKeys.at(index)));
-        return storedSymbolImage(categoriesFolder, rawValue(categoryKeys.at(index - appKeys.size()))
-                                                       + QStringLiteral(".png"));
+        QImage image = index < appKeys.size()
+                           ? loadAppImage(recipeID, plan->apps.value(appKeys.at(index)))
+                           : storedSymbolImage(categoriesFolder,
+                                               rawValue(categoryKeys.at(index - appKeys.size()))
+                                                   + QStringLiteral(".png"));
+        return heldSide ? AppSymbolSet::heldBitmap(std::move(image), *heldSide) : image;
     });
     QMap<QString, QImage> apps;
     QMap<AppSymbolCategory, QImage> categories;

@@ -117,8 +117,10 @@ public:
     /// not decode.
     std::optional<Plan> loadPlan(const QString &recipeID) const;
     /// The world's stored objects; null when there is no plan or no image at all. Category images
-    /// are read only when the plan says "hasCategories".
-    std::shared_ptr<const AppSymbolSet> loadSet(const QString &recipeID) const;
+    /// are read only when the plan says "hasCategories". With `heldSide`, each object comes at
+    /// most that many pixels long, as `AppSymbolSet::held` would make it.
+    std::shared_ptr<const AppSymbolSet> loadSet(const QString &recipeID,
+                                                std::optional<int> heldSide = std::nullopt) const;
     /// The stored picture of one app entry of the world's plan, whole; null when the entry's file
     /// name is unsafe or the file is missing or unreadable.
     QImage loadAppImage(const QString &recipeID, const Entry &entry) const;

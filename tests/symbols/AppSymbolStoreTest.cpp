@@ -298,6 +298,21 @@ TEST_F(AppSymbolStoreTest, SavedObjectsLoadAsMeasuredImagesAndOnlyPlannedOnesAre
     EXPECT_EQ(loaded->categorySymbols.keys(), QList<AppSymbolCategory>{AppSymbolCategory::Music});
     EXPECT_EQ(loaded->categoryImages.keys(), QList<AppSymbolCategory>{AppSymbolCategory::Music});
 
+    // Held on the way in, a set has the very pixels and bounds of one held after.
+    const std::shared_ptr<const AppSymbolSet> heldAfter = AppSymbolSet::held(loaded, 16);
+    const std::shared_ptr<const AppSymbolSet> heldIn = m_store.loadSet(kWorldA, 16);
+    ASSERT_TRUE(heldAfter && heldIn);
+    EXPECT_EQ(heldIn->appSymbols.keys(), heldAfter->appSymbols.keys());
+    for (const QString &key : heldAfter->appSymbols.keys()) {
+        EXPECT_EQ(heldIn->appSymbols.value(key), heldAfter->appSymbols.value(key))
+            << key.toStdString();
+        ASSERT_TRUE(heldIn->appImages.value(key).measuredBounds());
+        EXPECT_EQ(heldIn->appImages.value(key).measuredBounds()->widthShare,
+                  heldAfter->appImages.value(key).measuredBounds()->widthShare);
+    }
+    EXPECT_EQ(heldIn->categorySymbols.value(AppSymbolCategory::Music),
+              heldAfter->categorySymbols.value(AppSymbolCategory::Music));
+
     // 128 points whatever the pixels, with the object's bounds measured once, here.
     const PaintedImage b = loaded->appImages.value(QStringLiteral("com.b"));
     EXPECT_EQ(b.size(), QSizeF(128, 128));
