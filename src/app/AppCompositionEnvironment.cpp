@@ -23,6 +23,7 @@
 #include "ui/VisibleFrameAboveDock.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
+#include "foundation/AppFolders.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/AppNotifications.h"
 #include "platform/trash/Trashing.h"
@@ -111,6 +112,11 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     // 1–4: the world engine and what paints and animates worlds.
     const AppComposition::Core core = AppComposition::makeCore(host);
     ThemeController &themes = *core.themes;
+    // The world's painting is read and fitted to the screens, and its whole look made, while the
+    // rest of the app is put together and the desktop and the Dock start, so that their first
+    // frames can show the world as it is.
+    if (!isHostedRun())
+        themes.prefetchCurrentLook();
     const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(host, core);
     LivingLightCoordinator *livingLight = AppComposition::makeLivingLight(host, themes,
                                                                           *wishes.living);

@@ -280,10 +280,6 @@ int main(int argc, char **argv)
         QObject::connect(themes, &ThemeController::artActivityChanged, &settledMemory,
                          qOverload<>(&QTimer::start));
     }
-    // The world's painting is read and fitted to the screens, and its whole look made, while the
-    // desktop and the Dock start, so that their first frames can show the world as it is.
-    if (ThemeController *themes = env.themeController; themes && !isHostedRun())
-        themes->prefetchCurrentLook();
     // The links this start was given, after the launch, as a later start's would be.
     QObject::connect(&delegate, &AppDelegate::launched, &app, [&defaults, display] {
         if (display.kind == X11Session::Kind::Xwayland)
