@@ -5,6 +5,8 @@
 #include "app/WishMadeHome.h"
 #include "support/X11TestServer.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +132,26 @@ std::optional<ProgramTrial::Clock::time_point> ProgramTrial::lastDamage(WindowKi
 {
     const std::vector<Clock::time_point> damages = m_watcher.damagesOf(m_program.pid(), kind);
     return damages.empty() ? std::nullopt : std::optional(damages.back());
+}
+
+std::optional<ProgramTrial::Clock::time_point>
+ProgramTrial::lastDamageOutside(WindowKind kind, WindowKind under,
+                                test::X11TestServer &server) const
+{
+    QRegion covered;
+    QPoint origin;
+    for (const WindowDamageWatcher::Window &window : m_watcher.windowsOf(m_program.pid())) {
+        if (window.kind == under)
+            covered += server.rootGeometry(window.id);
+        else if (window.kind == kind)
+            origin = server.rootGeometry(window.id).topLeft();
+    }
+    const auto areas = m_watcher.damagedAreasOf(m_program.pid(), kind);
+    for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
+        if (!QRegion(it->second.translated(origin)).subtracted(covered).isEmpty())
+            return it->first;
+    }
+    return std::nullopt;
 }
 
 std::optional<ProgramTrial::Shown> ProgramTrial::windowOf(WindowKind kind,

@@ -68,6 +68,10 @@ public:
     QString whyNotStill() const;
     /// When the program's windows of `kind` were last drawn; none when never.
     std::optional<Clock::time_point> lastDamage(WindowKind kind) const;
+    /// The last time the program's windows of `kind` were drawn anywhere but under its own
+    /// windows of kind `under`, as they stand now.
+    std::optional<Clock::time_point> lastDamageOutside(WindowKind kind, WindowKind under,
+                                                       test::X11TestServer &server) const;
 
     /// The largest shown window of `kind` of the program; none when it shows none.
     std::optional<Shown> windowOf(WindowKind kind, test::X11TestServer &server) const;

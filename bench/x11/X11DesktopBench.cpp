@@ -43,6 +43,7 @@ struct Options
 
 enum FigureId {
     StartDesktop,
+    StartDesktopOwn,
     StartDock,
     FirstStartStill,
     FirstStartPause,
@@ -124,6 +125,9 @@ public:
                                    installed ? QString() : peer + QStringLiteral(" not installed")};
         };
         figure(StartDesktop, "warm start until the desktop stops changing", "s", desktopPeer);
+        figure(StartDesktopOwn,
+               "…until it stops drawing, what it draws again under the program's own Dock left out",
+               "s", desktopPeer);
         figure(StartDock, "warm start until the Dock stops changing", "s", QStringLiteral("Plank"));
         figure(FirstStartStill, "10,000 new Desktop files, first start: desktop still after launch",
                "s", desktopPeer);
@@ -337,6 +341,21 @@ private:
                                     .arg(kind == WindowKind::Desktop ? QStringLiteral("desktop")
                                                                      : QStringLiteral("Dock"))
                                     .arg(still, 0, 'f', 2));
+                }
+                // Without a compositor, a Dock sliding in over the desktop uncovers it frame by
+                // frame, and the X server has the desktop draw what was uncovered again: that
+                // is the Dock's change, not the desktop's.
+                if (desktopId == StartDesktop
+                    && std::find(contender.kinds.begin(), contender.kinds.end(),
+                                 WindowKind::Desktop)
+                           != contender.kinds.end()) {
+                    test::X11TestServer server;
+                    if (const std::optional<Clock::time_point> own = trial.lastDamageOutside(
+                            WindowKind::Desktop, WindowKind::Dock, server)) {
+                        const double drawn = secondsBetween(launched, *own);
+                        add(StartDesktopOwn, contender, drawn);
+                        seen.append(QStringLiteral("desktop drawn at %1 s").arg(drawn, 0, 'f', 2));
+                    }
                 }
                 std::this_thread::sleep_for(rest());
                 const LaunchedProgram::Memory held = trial.program().memory();
