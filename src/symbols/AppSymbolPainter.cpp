@@ -6,7 +6,6 @@
 #include "art/pixels/OpaqueBounds.h"
 #include "foundation/Logging.h"
 #include "foundation/TaskHandle.h"
-#include "platform/files/ImageDecoding.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent>
@@ -30,11 +29,12 @@ struct SymbolSheetCut
 std::optional<SymbolSheetCut> cutSymbolSheet(const QByteArray &bytes, const SheetGrid &grid,
                                              const SymbolIsolator &isolator)
 {
-    const QImage sheet = decodeImage(bytes);
-    if (sheet.isNull())
+    // Decoded straight into the bitmap the cut works on: a sheet is megabytes of fresh pages.
+    std::optional<RGBABitmap> sheet = RGBABitmap::decode(bytes);
+    if (!sheet)
         return std::nullopt;
     SymbolSheetCut cut;
-    const QHash<int, QImage> cells = IconSheetSlicer::cutGrid(sheet, int(grid.columns),
+    const QHash<int, QImage> cells = IconSheetSlicer::cutGrid(std::move(*sheet), int(grid.columns),
                                                               int(grid.rows), int(grid.count));
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         const SymbolIsolator::Outcome outcome = isolator.removeBackdrop(it.value());

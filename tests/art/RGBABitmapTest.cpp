@@ -2,6 +2,7 @@
 #include "art/pixels/RGBABitmap.h"
 
 #include "TestPictures.h"
+#include "platform/files/ImageDecoding.h"
 
 #include <QColorSpace>
 
@@ -83,6 +84,32 @@ TEST(RGBABitmap, InitHoldsTheBytesQtsConversionGivesForEveryDecodedFormat)
                               bitmap->pixels.data() + std::size_t(y) * 257 * 4);
         EXPECT_TRUE(same);
     }
+}
+
+TEST(RGBABitmap, DecodeGivesTheBitmapOfTheDecodedPicture)
+{
+    // Every colour value under every alpha, as files of each kind a decoder reads: with alpha and
+    // without (decoded into the bitmap's own bytes), grey (decoded apart, then converted), and in
+    // another colour space (converted to sRGB after the decode).
+    QImage straight(257, 256, QImage::Format_ARGB32);
+    for (int alpha = 0; alpha < 256; ++alpha) {
+        auto *row = reinterpret_cast<QRgb *>(straight.scanLine(alpha));
+        for (int value = 0; value < 257; ++value)
+            row[value] = qRgba(value % 256, 255 - value % 256, (value * 7) % 256, alpha);
+    }
+    QImage wide = straight;
+    wide.setColorSpace(QColorSpace::DisplayP3);
+    const QImage pictures[] = {straight, straight.convertToFormat(QImage::Format_RGB32),
+                               straight.convertToFormat(QImage::Format_Grayscale8), wide};
+    for (const QImage &picture : pictures) {
+        SCOPED_TRACE(int(picture.format()));
+        const QByteArray png = test::encoded(picture, "PNG");
+        const std::optional<RGBABitmap> decoded = RGBABitmap::decode(png);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded, RGBABitmap::init(decodeImage(png)));
+    }
+    EXPECT_FALSE(RGBABitmap::decode(QByteArrayLiteral("no picture")));
+    EXPECT_FALSE(RGBABitmap::decode({}));
 }
 
 TEST(RGBABitmap, ColorUnpremultipliesAndClamps)

@@ -131,10 +131,18 @@ QHash<int, QImage> IconSheetSlicer::cutGrid(const QImage &sheet, int columns, in
     if (columns < 1 || rows < 1 || count < 1)
         return {};
     std::optional<RGBABitmap> bitmap = RGBABitmap::init(sheet);
-    if (!bitmap || !isSearchable(*bitmap, columns, rows))
+    if (!bitmap)
         return {};
-    keyOutBackground(*bitmap);
-    const std::optional<Borders> borders = gutterBorders(*bitmap, columns, rows);
+    return cutGrid(std::move(*bitmap), columns, rows, count);
+}
+
+QHash<int, QImage> IconSheetSlicer::cutGrid(RGBABitmap sheet, int columns, int rows, int count)
+{
+    if (columns < 1 || rows < 1 || count < 1 || !sheet.isValid()
+        || !isSearchable(sheet, columns, rows))
+        return {};
+    keyOutBackground(sheet);
+    const std::optional<Borders> borders = gutterBorders(sheet, columns, rows);
     if (!borders)
         return {};
 
@@ -145,8 +153,8 @@ QHash<int, QImage> IconSheetSlicer::cutGrid(const QImage &sheet, int columns, in
         const int row = index / columns;
         const int left = borders->columns[column];
         const int top = borders->rows[row];
-        const QImage crop = bitmap->croppedImage(left, top, borders->columns[column + 1] - left,
-                                                 borders->rows[row + 1] - top);
+        const QImage crop = sheet.croppedImage(left, top, borders->columns[column + 1] - left,
+                                               borders->rows[row + 1] - top);
         if (!crop.isNull())
             cells.insert(index, crop);
     }

@@ -75,6 +75,8 @@ public:
     /// below min(columns × rows, count). Empty when an argument is below 1 or the sheet cannot
     /// be drawn or is too small.
     static QHash<int, QImage> cutGrid(const QImage &sheet, int columns, int rows, int count);
+    /// The same for a sheet already in a bitmap, keyed in place.
+    static QHash<int, QImage> cutGrid(RGBABitmap sheet, int columns, int rows, int count);
     /// Every cell below min(columns × rows, count) inspected. None when the sheet cannot be
     /// drawn, an argument is below 1 or the sheet is too small.
     static std::optional<Cells> sliceCells(const QImage &sheet, int columns, int rows, int count);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "art/pixels/RGBABitmap.h"
 
+#include "platform/files/ImageDecoding.h"
+
 #include <QColorSpace>
 #include <QPainter>
 
@@ -27,18 +29,37 @@ QImage inSRGB(const QImage &picture)
     return picture;
 }
 
-// The rows of a picture in one of the 32-bit formats decoders give (ARGB32 for a PNG with
-// alpha, RGB32 without) appended to `pixels` as the bitmap's bytes, in one pass: converting the
-// whole picture first makes a second copy of it, spread over Qt's thread pool when it is large,
-// only for it to be copied again. False, with nothing appended, for any other format. The same
-// bytes as QImage's conversion: qPremultiply is the rounding it uses.
+// A pixel of one of the 32-bit formats decoders give (ARGB32 for a PNG with alpha, RGB32
+// without) as the bitmap's four bytes, read as a little-endian word. The same bytes as QImage's
+// conversion: qPremultiply is the rounding it uses.
+inline quint32 bitmapWord(QRgb pixel, bool premultiplies, bool opaque)
+{
+    if (opaque)
+        pixel |= 0xff000000u;
+    // Most of a sheet is clear or solid, where premultiplying changes nothing.
+    if (premultiplies && qAlpha(pixel) != 255)
+        pixel = qAlpha(pixel) == 0 ? 0 : qPremultiply(pixel);
+    // 0xAARRGGBB to the bytes red, green, blue, alpha: red and blue change places.
+    return (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+}
+
+// Whether bitmapWord takes pictures of `format` on this machine: its words' bytes fall in order
+// only on a little-endian one.
+bool takesWords(QImage::Format format)
+{
+    return Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+           && (format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied
+               || format == QImage::Format_RGB32);
+}
+
+// The rows of a picture in a format bitmapWord takes appended to `pixels` as the bitmap's bytes,
+// in one pass: converting the whole picture first makes a second copy of it, spread over Qt's
+// thread pool when it is large, only for it to be copied again. False, with nothing appended,
+// for any other format.
 bool appendConvertedRows(const QImage &picture, std::vector<std::uint8_t> &pixels)
 {
     const QImage::Format format = picture.format();
-    // The rows are written as 32-bit words whose bytes fall in order on a little-endian machine.
-    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN
-        || (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied
-            && format != QImage::Format_RGB32))
+    if (!takesWords(format))
         return false;
     const bool premultiplies = format == QImage::Format_ARGB32;
     const bool opaque = format == QImage::Format_RGB32;
@@ -46,15 +67,8 @@ bool appendConvertedRows(const QImage &picture, std::vector<std::uint8_t> &pixel
     std::vector<quint32> row(static_cast<std::size_t>(w));
     for (int y = 0; y < picture.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            QRgb pixel = opaque ? in[x] | 0xff000000u : in[x];
-            // Most of a sheet is clear or solid, where premultiplying changes nothing.
-            if (premultiplies && qAlpha(pixel) != 255)
-                pixel = qAlpha(pixel) == 0 ? 0 : qPremultiply(pixel);
-            // 0xAARRGGBB to the bytes red, green, blue, alpha: red and blue change places.
-            row[std::size_t(x)] = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu)
-                                  | ((pixel & 0xffu) << 16);
-        }
+        for (int x = 0; x < w; ++x)
+            row[std::size_t(x)] = bitmapWord(in[x], premultiplies, opaque);
         const auto *bytes = reinterpret_cast<const std::uint8_t *>(row.data());
         pixels.insert(pixels.end(), bytes, bytes + row.size() * 4);
     }
@@ -103,6 +117,37 @@ std::optional<RGBABitmap> RGBABitmap::init(const QImage &picture, std::optional<
         bitmap.pixels.insert(bitmap.pixels.end(), row, row + rowBytes);
     }
     return bitmap;
+}
+
+std::optional<RGBABitmap> RGBABitmap::decode(const QByteArray &bytes)
+{
+    RGBABitmap bitmap;
+    const QImage picture = decodeImageInto(bytes, [&](QSize size) -> uchar * {
+        if (qint64(size.width()) * size.height() * 4 > kMaximumBytes)
+            return nullptr;
+        bitmap.width = size.width();
+        bitmap.height = size.height();
+        bitmap.pixels.resize(std::size_t(size.width()) * std::size_t(size.height()) * 4);
+        return bitmap.pixels.data();
+    });
+    if (picture.isNull())
+        return std::nullopt;
+    // Decoded into the bitmap's own bytes, which the picture shares: each word becomes the
+    // bitmap's bytes where it stands. A sheet of the model's then takes one buffer of fresh
+    // pages instead of two, and no copy.
+    if (bitmap.isValid() && picture.constBits() == bitmap.pixels.data()
+        && picture.size() == QSize(bitmap.width, bitmap.height)
+        && picture.bytesPerLine() == qsizetype(bitmap.width) * 4 && takesWords(picture.format())) {
+        const QImage::Format format = picture.format();
+        const bool premultiplies = format == QImage::Format_ARGB32;
+        const bool opaque = format == QImage::Format_RGB32;
+        auto *words = reinterpret_cast<quint32 *>(bitmap.pixels.data());
+        const std::size_t count = std::size_t(bitmap.pixelCount());
+        for (std::size_t i = 0; i < count; ++i)
+            words[i] = bitmapWord(words[i], premultiplies, opaque);
+        return bitmap;
+    }
+    return init(picture);
 }
 
 bool RGBABitmap::isValid() const

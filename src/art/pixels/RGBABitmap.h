@@ -3,6 +3,7 @@
 
 #include "style/ThemeColor.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstdint>
@@ -36,6 +37,11 @@ struct RGBABitmap
     /// sRGB. None when a side is below 1 or the picture is null.
     static std::optional<RGBABitmap> init(const QImage &picture, std::optional<int> width = {},
                                           std::optional<int> height = {});
+
+    /// The picture `bytes` encode, decoded as decodeImage does, where the decoder gives 32-bit
+    /// pixels straight into the bitmap's own bytes: a large sheet takes one buffer, not a decoded
+    /// picture and a copy. None when decodeImage gives no picture.
+    static std::optional<RGBABitmap> decode(const QByteArray &bytes);
 
     /// A picture of these bytes (Format_RGBA8888_Premultiplied, sRGB). Null when the bitmap is
     /// inconsistent (a side below 1 or the wrong number of bytes).

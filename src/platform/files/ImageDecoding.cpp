@@ -7,6 +7,7 @@
 #include <QColorSpace>
 #include <QImageReader>
 
+#include <functional>
 #include <optional>
 
 namespace brivel {
@@ -30,7 +31,8 @@ bool isCompleteJpeg(const QByteArray &bytes)
 // decoded already scaled to fit it (JPEG scales while decoding, so a 12-megapixel photo never
 // takes its full bitmap); the allocation check still weighs the picture's own size, because the
 // other formats decode whole before scaling.
-QImage decodeOutsideImage(const QByteArray &bytes, std::optional<int> fitSide)
+QImage decodeOutsideImage(const QByteArray &bytes, std::optional<int> fitSide,
+                          const std::function<uchar *(QSize)> *reserve = nullptr)
 {
     if (bytes.isEmpty())
         return {};
@@ -52,6 +54,15 @@ QImage decodeOutsideImage(const QByteArray &bytes, std::optional<int> fitSide)
         reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
     }
     QImage image;
+    // The decoder writes into a picture of its own format and size rather than making one.
+    if (reserve && !fitSide) {
+        const QImage::Format format = reader.imageFormat();
+        if (format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied
+            || format == QImage::Format_RGB32) {
+            if (uchar *memory = (*reserve)(size))
+                image = QImage(memory, size.width(), size.height(), size.width() * 4, format);
+        }
+    }
     if (!reader.read(&image) || image.isNull())
         return {};
     const QColorSpace space = image.colorSpace();
@@ -65,6 +76,11 @@ QImage decodeOutsideImage(const QByteArray &bytes, std::optional<int> fitSide)
 QImage decodeImage(const QByteArray &bytes)
 {
     return decodeOutsideImage(bytes, std::nullopt);
+}
+
+QImage decodeImageInto(const QByteArray &bytes, const std::function<uchar *(QSize)> &reserve)
+{
+    return decodeOutsideImage(bytes, std::nullopt, &reserve);
 }
 
 QImage decodeImageScaledToFit(const QByteArray &bytes, int side)

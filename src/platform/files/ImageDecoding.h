@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace brivel {
 
 /// The largest bitmap an outside picture may decode to, in bytes of 32-bit pixels (a painted
@@ -15,6 +17,12 @@ constexpr qint64 maxDecodedImageBytes = 64LL * 1024 * 1024;
 /// image of the data, in sRGB. Null when the bytes are not a picture, would decode to an outsized
 /// bitmap (a hostile header cannot demand gigabytes), or are cut short. Any thread.
 QImage decodeImage(const QByteArray &bytes);
+/// decodeImage, written where the caller wants it: a picture that decodes to 32-bit pixels
+/// (ARGB32, premultiplied or not, or RGB32) is decoded into the memory `reserve(size)` returns,
+/// which must hold width × height × 4 bytes and outlive the result, which then wraps it. When
+/// `reserve` gives no memory, for other formats, or should the decoder still make a picture of its
+/// own, the result holds its own bytes. `reserve` is called at most once, after the refusals.
+QImage decodeImageInto(const QByteArray &bytes, const std::function<uchar *(QSize)> &reserve);
 /// decodeImage, with a picture larger than `side` pixels on a side decoded already scaled to fit
 /// `side` × `side` (aspect ratio kept); smaller pictures keep their size. The same refusals,
 /// weighed on the picture's own size. Null for a `side` below 1. Any thread.
