@@ -42,12 +42,13 @@ QString sizeLine(int width, int height)
 // icons.
 std::optional<IconSheetSlicer::Result> sliceSheetBytes(const QByteArray &png)
 {
-    const QImage sheet = decodeImage(png);
-    if (sheet.isNull()
+    std::optional<RGBABitmap> sheet = RGBABitmap::decode(png);
+    if (!sheet
         || !ArtPipeline::isAskedSize(
-            sheet.size(), QSize(ArtPipeline::iconSheetWidth, ArtPipeline::iconSheetHeight)))
+            QSize(sheet->width, sheet->height),
+            QSize(ArtPipeline::iconSheetWidth, ArtPipeline::iconSheetHeight)))
         return std::nullopt;
-    return IconSheetSlicer::sliceSheet(sheet);
+    return IconSheetSlicer::sliceSheet(std::move(*sheet));
 }
 
 // The size the picture's header gives, without decoding it; invalid when it is no picture.

@@ -112,7 +112,15 @@ int cellCount(int columns, int rows, int count)
 
 std::optional<IconSheetSlicer::Result> IconSheetSlicer::sliceSheet(const QImage &sheet)
 {
-    const std::optional<Cells> cells = sliceCells(sheet, iconSheetColumns, iconSheetRows,
+    std::optional<RGBABitmap> bitmap = RGBABitmap::init(sheet);
+    if (!bitmap)
+        return std::nullopt;
+    return sliceSheet(std::move(*bitmap));
+}
+
+std::optional<IconSheetSlicer::Result> IconSheetSlicer::sliceSheet(RGBABitmap sheet)
+{
+    const std::optional<Cells> cells = sliceCells(std::move(sheet), iconSheetColumns, iconSheetRows,
                                                   int(allIconCategories().size()));
     if (!cells)
         return std::nullopt;
@@ -167,11 +175,20 @@ std::optional<IconSheetSlicer::Cells> IconSheetSlicer::sliceCells(const QImage &
     if (columns < 1 || rows < 1 || count < 1)
         return std::nullopt;
     std::optional<RGBABitmap> bitmap = RGBABitmap::init(sheet);
-    if (!bitmap || !isSearchable(*bitmap, columns, rows))
+    if (!bitmap)
+        return std::nullopt;
+    return sliceCells(std::move(*bitmap), columns, rows, count);
+}
+
+std::optional<IconSheetSlicer::Cells> IconSheetSlicer::sliceCells(RGBABitmap sheet, int columns,
+                                                                  int rows, int count)
+{
+    if (columns < 1 || rows < 1 || count < 1 || !sheet.isValid()
+        || !isSearchable(sheet, columns, rows))
         return std::nullopt;
     Cells cells;
-    cells.keyedBackground = keyOutBackground(*bitmap);
-    const std::optional<Borders> borders = gutterBorders(*bitmap, columns, rows);
+    cells.keyedBackground = keyOutBackground(sheet);
+    const std::optional<Borders> borders = gutterBorders(sheet, columns, rows);
     if (!borders)
         return std::nullopt;
 
@@ -180,7 +197,7 @@ std::optional<IconSheetSlicer::Cells> IconSheetSlicer::sliceCells(const QImage &
         const int column = index % columns;
         const int row = index / columns;
         CellInspection cell = inspectCell(borders->columns[column], borders->columns[column + 1],
-                                          borders->rows[row], borders->rows[row + 1], *bitmap);
+                                          borders->rows[row], borders->rows[row + 1], sheet);
         if (!cell.image.isNull())
             cells.images.insert(index, std::move(cell.image));
         if (cell.issue)

@@ -71,6 +71,8 @@ public:
     /// The 4 × 5 icon sheet cut into the twenty icon categories in declaration order, row by
     /// row. None when the sheet cannot be drawn or is too small.
     static std::optional<Result> sliceSheet(const QImage &sheet);
+    /// The same for a sheet already in a bitmap, keyed in place.
+    static std::optional<Result> sliceSheet(RGBABitmap sheet);
     /// The keyed cells of a sheet, cropped but neither trimmed nor recentred, for the indices
     /// below min(columns × rows, count). Empty when an argument is below 1 or the sheet cannot
     /// be drawn or is too small.
@@ -80,6 +82,8 @@ public:
     /// Every cell below min(columns × rows, count) inspected. None when the sheet cannot be
     /// drawn, an argument is below 1 or the sheet is too small.
     static std::optional<Cells> sliceCells(const QImage &sheet, int columns, int rows, int count);
+    /// The same for a sheet already in a bitmap, keyed in place.
+    static std::optional<Cells> sliceCells(RGBABitmap sheet, int columns, int rows, int count);
     /// One cell, columns firstColumn ..< endColumn and rows firstRow ..< endRow of `sheet`.
     /// A range outside the sheet or empty gives no image and `Empty`.
     static CellInspection inspectCell(int firstColumn, int endColumn, int firstRow, int endRow,
