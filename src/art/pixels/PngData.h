@@ -11,8 +11,8 @@ namespace brivel {
 
 /// How hard the encoder works at a small file.
 enum class PngPacking {
-    /// For pictures kept on this computer: a few times faster than the smallest, for files a
-    /// fifth or so larger.
+    /// For pictures kept on this computer: several times faster than the smallest, for files a
+    /// quarter or so larger (one row filter for every row, zlib's fastest level).
     Quick,
     /// For data sent away, where each byte travels and counts against a size limit.
     Smallest,
