@@ -52,4 +52,40 @@ BENCHMARK(BM_SceneFolderIcon256)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond);
 
+// Two hundred framed files at the Desktop's size, each showing a picture of its own (a preview
+// of its text), as a Desktop of many documents draws them; at 1x and 2x. The frames are the
+// same for all of them, the pictures differ.
+void BM_TwoHundredFramedFiles(benchmark::State &state)
+{
+    const double scale = double(state.range(0));
+    brivel::FolderLook look = benchFolderLook(false, true);
+    QList<QImage> previews;
+    for (int i = 0; i < 200; ++i) {
+        QImage preview(192, 256, QImage::Format_RGBA8888_Premultiplied);
+        preview.fill(QColor(250, 248, 240));
+        QPainter painter(&preview);
+        painter.fillRect(QRect(16, 16 + i % 40, 160, 6), QColor(60, 60, 60));
+        previews.append(preview);
+    }
+    QImage canvas(QSize(80, 80) * scale, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (QImage &preview : previews) {
+            preview.setPixel(0, 0, qRgba(0, 0, 0, 255)); // a new image for the caches
+            look.vignette = preview;
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            brivel::paintSceneFolderIcon(painter, QRectF(7, 7, 50.2, 50.2), look, false);
+            painter.end();
+            benchmark::DoNotOptimize(canvas.constBits());
+        }
+    }
+}
+BENCHMARK(BM_TwoHundredFramedFiles)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -154,24 +154,34 @@ QImage folderPictureFilling(const QImage &picture, const QSizeF &target, double 
                          int(std::floor((picture.height() - source.height()) / 2)),
                          std::max(1, int(std::round(source.width()))),
                          std::max(1, int(std::round(source.height()))));
-        return picture.copy(crop).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // A picture of the window's shape already is scaled as it is: a copy of thousands of
+        // previews' pixels would only be thrown away.
+        const QImage cropped = crop == picture.rect() ? picture : picture.copy(crop);
+        return cropped.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
     filled.setDevicePixelRatio(1);
     return filled;
 }
 
-/// The folders' bodies (ground shadow, material, rim) drawn lately, each a picture in device
-/// pixels by frame, tab and placement: they depend on the frame alone, so the thousands of
-/// framed files of a world share one and only the painting in each window and the glass over it
-/// are drawn anew. A body laid down onto nothing, then the rest drawn over it, gives the pixels
-/// drawing the whole icon gives. Few frames are drawn at once (the Desktop's and the Dock's
-/// sizes of one world), so a handful are kept. Any thread.
-class FolderBodyCache
+/// The folders' frames drawn lately, each as two pictures in device pixels by frame, tab and
+/// placement: the body (ground shadow, material, rim) under the window and the glass (sheen,
+/// lip, bevel) over it. They depend on the frame alone, so the thousands of framed files of a
+/// world share them and only the painting in each window is drawn anew. A body laid down onto
+/// nothing, the painting drawn over it and the glass laid over that give the pixels drawing
+/// the whole icon gives, to a rounding. Few frames are drawn at once (the Desktop's and the
+/// Dock's sizes of one world), so a handful are kept. Any thread.
+class FolderFrameCache
 {
 public:
     static constexpr qsizetype kEntries = 8;
 
-    QImage body(const SceneFolderIcon &icon, const SceneFolderIconCache::Placement &where,
+    struct Frame
+    {
+        QImage body;
+        QImage glass;
+    };
+
+    Frame frame(const SceneFolderIcon &icon, const SceneFolderIconCache::Placement &where,
                 const QSize &size, const QTransform &transform)
     {
         const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6,%7|%8x%9")
@@ -186,23 +196,29 @@ public:
                                 .arg(size.height());
         {
             QMutexLocker lock(&m_mutex);
-            if (const auto found = m_bodies.constFind(key);
-                found != m_bodies.cend() && found->tokens == icon.tokens)
-                return found->body;
+            if (const auto found = m_frames.constFind(key);
+                found != m_frames.cend() && found->tokens == icon.tokens)
+                return found->frame;
         }
-        QImage made(size, QImage::Format_RGBA8888_Premultiplied);
-        made.fill(Qt::transparent);
-        QPainter p(&made);
-        p.setRenderHints(where.hints);
-        p.setTransform(transform);
-        icon.paintBody(p, QRectF(QPointF(0, 0), QSizeF(where.side, where.side)));
-        p.end();
+        const QRectF square(QPointF(0, 0), QSizeF(where.side, where.side));
+        const auto layer = [&](auto paint) {
+            QImage made(size, QImage::Format_RGBA8888_Premultiplied);
+            made.fill(Qt::transparent);
+            QPainter p(&made);
+            p.setRenderHints(where.hints);
+            p.setTransform(transform);
+            paint(p);
+            p.end();
+            return made;
+        };
+        const Frame made{layer([&](QPainter &p) { icon.paintBody(p, square); }),
+                         layer([&](QPainter &p) { icon.paintWindowFront(p, square); })};
         QMutexLocker lock(&m_mutex);
-        if (m_bodies.size() >= kEntries)
-            m_bodies.clear();
+        if (m_frames.size() >= kEntries)
+            m_frames.clear();
         // The swatch is named by its cache key, which no later picture takes, and not held: an
         // entry of a world gone would keep that world's material alive until the cache fills.
-        m_bodies.insert(key, Entry{icon.tokens, made});
+        m_frames.insert(key, Entry{icon.tokens, made});
         return made;
     }
 
@@ -210,15 +226,15 @@ private:
     struct Entry
     {
         SceneFolderTokens tokens;
-        QImage body;
+        Frame frame;
     };
     QMutex m_mutex;
-    QHash<QString, Entry> m_bodies;
+    QHash<QString, Entry> m_frames;
 };
 
-FolderBodyCache &folderBodyCache()
+FolderFrameCache &folderFrameCache()
 {
-    static FolderBodyCache cache;
+    static FolderFrameCache cache;
     return cache;
 }
 
@@ -525,26 +541,30 @@ void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLoo
     const QTransform inPicture(scale, 0, 0, scale, offset.x() + margin * scale,
                                offset.y() + margin * scale);
     const QRectF inPictureRect(QPointF(0, 0), box.size());
-    const auto paintOverBody = [&](QPainter &p, const QRectF &r) {
-        icon.paintWindowContent(p, r, 0);
-        icon.paintWindowFront(p, r);
-    };
+    const FolderFrameCache::Frame frame = folderFrameCache().frame(icon, where, size, inPicture);
     const QImage picture = SceneFolderIconCache::shared().picture(look, showsTab, where, [&] {
-        QImage layer = folderBodyCache().body(icon, where, size, inPicture).copy();
+        QImage layer = frame.body.copy();
         QPainter p(&layer);
         p.setRenderHints(where.hints);
         p.setTransform(inPicture);
-        paintOverBody(p, inPictureRect);
+        icon.paintWindowContent(p, inPictureRect, 0);
+        p.resetTransform();
+        p.drawImage(0, 0, frame.glass);
         p.end();
         return layer;
     });
     // At its scale as pixel ratio, laid at the logical point of the whole device pixel.
-    QImage shown = picture.isNull() ? folderBodyCache().body(icon, where, size, inPicture)
-                                    : picture;
-    shown.setDevicePixelRatio(scale);
-    painter.drawImage(device.inverted().map(origin), shown);
-    if (picture.isNull())
-        paintOverBody(painter, rect);
+    const QPointF at = device.inverted().map(origin);
+    const auto layDown = [&](const QImage &image) {
+        painter.drawImage(QRectF(at, QSizeF(image.size()) / scale), image);
+    };
+    if (!picture.isNull()) {
+        layDown(picture);
+        return;
+    }
+    layDown(frame.body);
+    icon.paintWindowContent(painter, rect, 0);
+    layDown(frame.glass);
 }
 
 } // namespace brivel

@@ -206,6 +206,10 @@ TEST(SceneFolderIcon, RendersForReview)
     }
 }
 
+// What a kept or shared frame may differ from drawing the icon whole: the glass over the window is
+// laid down as a picture of its own, which rounds each channel once more.
+constexpr int kLaidDownRounding = 2;
+
 // The largest difference of any channel between two pictures of one size.
 int folderIconDifference(const QImage &a, const QImage &b)
 {
@@ -253,7 +257,7 @@ TEST(SceneFolderIcon, AKeptPictureLaysDownWhatDrawingWouldAtAnyScaleAndOffset)
             QPainter painter(&kept);
             paintSceneFolderIcon(painter, c.rect, look, true);
             painter.end();
-            EXPECT_LE(folderIconDifference(drawn, kept), 1)
+            EXPECT_LE(folderIconDifference(drawn, kept), kLaidDownRounding)
                 << c.ratio << " " << c.rect.x() << " pass " << pass;
         }
         EXPECT_EQ(SceneFolderIconCache::shared().count(), 1) << c.ratio;
@@ -320,7 +324,8 @@ TEST(SceneFolderIcon, AFrameDrawnForOneLookServesOnlyLooksOfTheSameFrame)
             QPainter painter(&shared);
             paintSceneFolderIcon(painter, rect, second, tab);
             painter.end();
-            EXPECT_LE(folderIconDifference(drawn, shared), 1) << c.change << " at " << ratio;
+            EXPECT_LE(folderIconDifference(drawn, shared), kLaidDownRounding)
+                << c.change << " at " << ratio;
         }
     }
 }
