@@ -4,7 +4,10 @@
 #include "style/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <cmath>
 
 namespace brivel {
 
@@ -56,7 +59,20 @@ DesktopStyle DesktopStyle::showcased(std::optional<DesktopNameVisibility> names,
     style.gridAlignment = GridAlignment::Right;
     style.labelPlacement = names ? brivel::labelPlacement(*names) : LabelPlacement::OnHover;
     style.labelFloats = true;
+    // Rows of large icons stand close; a name shown at all times must not lie over the row below.
+    if (style.labelPlacement == LabelPlacement::Below)
+        style.gridSpacing.setHeight(
+            std::max(style.gridSpacing.height(), std::ceil(style.iconReach()) - side));
     return style;
+}
+
+double DesktopStyle::iconReach() const
+{
+    QFont font = labelFont;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, labelTracking);
+    return 2 * selectionPadding + iconSize + labelSpacing
+           + std::max(1, labelLineLimit) * QFontMetricsF(font).lineSpacing()
+           + labelShadowOffset.height() + labelShadowRadius;
 }
 
 DesktopStyle DesktopStyle::withIconChoices(DesktopIconSize size,

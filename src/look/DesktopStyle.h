@@ -139,11 +139,16 @@ struct DesktopStyle
     /// use (thread-safe) and shared; needs the application object for its fonts.
     static const DesktopStyle &standard();
 
+    /// How far below the top of its cell an icon reaches with its selection and its name (at
+    /// the line limit), in points.
+    double iconReach() const;
+
     /// The Showcase layout of this style on a `screenWidth` × `screenHeight` point screen: icon
     /// and cell 7.5 % of the width, the horizontal gap scaled with the icon (kept when the old
     /// icon size is not positive), the vertical gap 12 % of the height less the icon (at least
-    /// 0), icons from the right, floating labels placed by `names` (onHover when no choice).
-    /// Every other field is kept.
+    /// 0; with names shown at all times, at least the room a name hangs below its cell), icons
+    /// from the right, floating labels placed by `names` (onHover when no choice). Every other
+    /// field is kept.
     DesktopStyle showcased(std::optional<DesktopNameVisibility> names, double screenWidth,
                            double screenHeight) const;
 

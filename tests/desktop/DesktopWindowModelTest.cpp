@@ -180,6 +180,31 @@ TEST_F(DesktopWindowModelTest, FitsTheIconsToTheItems)
     EXPECT_EQ(model(false).fittedStyle(standard).iconSize, standard.iconSize);
 }
 
+TEST_F(DesktopWindowModelTest, FittedRowsKeepRoomForNamesShownBelowTheirIcons)
+{
+    // A world whose names float under large icons with little room between the rows.
+    DesktopStyle floating = DesktopStyle::standard();
+    floating.labelFloats = true;
+    floating.iconSize = 128;
+    floating.cellSize = QSizeF(140, 128);
+    floating.gridSpacing = QSizeF(8, 40);
+    DesktopWindowModel &primary = model();
+    const qsizetype slots = primary.sceneLayout(floating).grid.freeSlots().size();
+    ASSERT_GT(slots, 0);
+    store.setItemCount(int(slots) + 4);
+
+    for (const LabelPlacement placement : {LabelPlacement::Below, LabelPlacement::OnHover}) {
+        floating.labelPlacement = placement;
+        const DesktopStyle fitted = primary.fittedStyle(floating);
+        ASSERT_LT(fitted.iconSize, floating.iconSize);
+        const double pitch = fitted.cellSize.height() + fitted.gridSpacing.height();
+        if (placement == LabelPlacement::Below)
+            EXPECT_GE(pitch, std::ceil(DesktopWindowModel::iconReach(fitted)));
+        else // a name that shows on hover may cover the row below while it shows
+            EXPECT_DOUBLE_EQ(fitted.gridSpacing.height(), 40 * fitted.iconSize / floating.iconSize);
+    }
+}
+
 TEST_F(DesktopWindowModelTest, NotifiesOnlyRealChanges)
 {
     DesktopWindowModel &primary = model();

@@ -145,6 +145,16 @@ TEST(DesktopStyleIconChoices, SizesScaleTheMetricsAndNamesPlaceTheLabels)
     EXPECT_DOUBLE_EQ(shown.iconSize, 108);
     EXPECT_EQ(shown.gridAlignment, GridAlignment::Right);
     EXPECT_EQ(shown.labelPlacement, LabelPlacement::OnHover);
+    // Names shown at all times keep their room below the close rows; shown on hover they may
+    // cover the row below while they show.
+    EXPECT_DOUBLE_EQ(shown.gridSpacing.height(), 0);
+    for (const QSizeF screen : {QSizeF(1440, 900), QSizeF(960, 540)}) {
+        const DesktopStyle named = world.withIconChoices(DesktopIconSize::Showcase,
+                                                         DesktopNameVisibility::Always, screen);
+        EXPECT_EQ(named.labelPlacement, LabelPlacement::Below);
+        EXPECT_GE(named.cellSize.height() + named.gridSpacing.height(),
+                  std::ceil(named.iconReach()));
+    }
 
     world.iconSize = 0;
     for (const DesktopIconSize size :

@@ -7,7 +7,6 @@
 #include "ui/DockReservation.h"
 #include "wish/WishPillSettings.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -110,6 +109,12 @@ DesktopStyle DesktopWindowModel::fittedStyle(const DesktopStyle &style) const
         candidate.cellSize = QSizeF(candidate.iconSize + cellExtraWidth,
                                     candidate.iconSize + cellExtraHeight);
         candidate.gridSpacing = style.gridSpacing * factor;
+        // A name shown below its icon at all times, hanging past its cell, keeps its room between
+        // the smaller rows: else the names would lie over the icons of the row below.
+        if (candidate.labelFloats && candidate.labelPlacement == LabelPlacement::Below) {
+            const double overhang = std::ceil(iconReach(candidate)) - candidate.cellSize.height();
+            candidate.gridSpacing.setHeight(std::max(candidate.gridSpacing.height(), overhang));
+        }
         if (factor <= kSmallestIconFactor || holds(candidate))
             return candidate;
     }
@@ -117,11 +122,7 @@ DesktopStyle DesktopWindowModel::fittedStyle(const DesktopStyle &style) const
 
 double DesktopWindowModel::iconReach(const DesktopStyle &style)
 {
-    QFont font = style.labelFont;
-    font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
-    return 2 * style.selectionPadding + style.iconSize + style.labelSpacing
-           + std::max(1, style.labelLineLimit) * QFontMetricsF(font).lineSpacing()
-           + style.labelShadowOffset.height() + style.labelShadowRadius;
+    return style.iconReach();
 }
 
 DesktopGridLayout DesktopWindowModel::bareGrid(const DesktopStyle &style) const
