@@ -45,6 +45,8 @@ enum FigureId {
     StartDesktop,
     StartDesktopOwn,
     StartDock,
+    StartDesktopComposited,
+    StartDockComposited,
     FirstStartStill,
     FirstStartPause,
     IconsTenThousand,
@@ -129,6 +131,10 @@ public:
                "…until it stops drawing, what it draws again under the program's own Dock left out",
                "s", desktopPeer);
         figure(StartDock, "warm start until the Dock stops changing", "s", QStringLiteral("Plank"));
+        figure(StartDesktopComposited, "…under picom: until the desktop stops changing", "s",
+               desktopPeer);
+        figure(StartDockComposited, "…under picom: until the Dock stops changing", "s",
+               QStringLiteral("Plank"));
         figure(FirstStartStill, "10,000 new Desktop files, first start: desktop still after launch",
                "s", desktopPeer);
         figure(FirstStartPause, "…that first start: longest pause of the event loop", "ms",
@@ -175,7 +181,8 @@ public:
             if (!startSession(session))
                 return 1;
             if (m_options.wants("start"))
-                measureStarts(session, StartDesktop, StartDock, IdleRss, IdlePss);
+                measureStarts(session,
+                              {StartDesktop, StartDesktopOwn, StartDock, IdleRss, IdlePss});
             if (m_options.wants("files"))
                 measureManyFiles(session, 10000, IconsTenThousand, true);
             if (m_options.wants("many") && !m_options.quick)
@@ -191,16 +198,20 @@ public:
             XDisplaySession session(QSize(3840, 2160), XDisplaySession::Compositor::None);
             if (!startSession(session))
                 return 1;
-            measureStarts(session, FigureCount, FigureCount, IdleRss4K, IdlePss4K);
+            measureStarts(session, {FigureCount, FigureCount, FigureCount, IdleRss4K, IdlePss4K});
         }
-        if (m_options.wants("sweep")) {
+        if (m_options.wants("start") || m_options.wants("sweep")) {
             XDisplaySession session(fullHd, XDisplaySession::Compositor::Picom);
             if (!startSession(session))
                 return 1;
-            measureSweeps(session);
+            if (m_options.wants("start"))
+                measureStarts(session, {StartDesktopComposited, FigureCount, StartDockComposited,
+                                        FigureCount, FigureCount});
+            if (m_options.wants("sweep"))
+                measureSweeps(session);
         }
         printFigureTable(m_figures,
-                         QStringLiteral("Xvfb + openbox (the sweep under picom), 1920×1080 "
+                         QStringLiteral("Xvfb + openbox (where noted under picom), 1920×1080 "
                                         "unless noted; median of %1 run%2 (least–most); "
                                         "ratio = Brivel ÷ peer")
                              .arg(runs())
@@ -306,13 +317,26 @@ private:
     int runs() const { return m_options.quick ? 1 : m_options.runs; }
     milliseconds rest() const { return m_options.quick ? seconds(5) : seconds(10); }
 
+    /// The figures one round of starts gives; `FigureCount` for one it does not take.
+    struct StartFigures
+    {
+        FigureId desktop;
+        FigureId desktopOwn;
+        FigureId dock;
+        FigureId rss;
+        FigureId pss;
+    };
+
     /// Warm starts on twelve Desktop files: until each window stops changing, and the memory
     /// held after `rest()` at rest. The peers' memory is Plank's and PCManFM-Qt's, run for run.
-    void measureStarts(const XDisplaySession &session, FigureId desktopId, FigureId dockId,
-                       FigureId rssId, FigureId pssId)
+    void measureStarts(const XDisplaySession &session, const StartFigures &ids)
     {
-        std::printf("- warm starts, 12 Desktop files, memory read after %lld s at rest\n",
-                    static_cast<long long>(rest().count() / 1000));
+        const bool readsMemory = ids.rss != FigureCount;
+        if (readsMemory)
+            std::printf("- warm starts, 12 Desktop files, memory read after %lld s at rest\n",
+                        static_cast<long long>(rest().count() / 1000));
+        else
+            std::printf("- warm starts, 12 Desktop files\n");
         const BenchHomes homes = BenchHomes::withDesktopFiles(12);
         std::vector<Contender> contenders{brivelIn(homes)};
         if (m_hasPcmanfm)
@@ -336,7 +360,7 @@ private:
                 QStringList seen;
                 for (WindowKind kind : contender.kinds) {
                     const double still = secondsBetween(launched, *trial.lastDamage(kind));
-                    add(kind == WindowKind::Desktop ? desktopId : dockId, contender, still);
+                    add(kind == WindowKind::Desktop ? ids.desktop : ids.dock, contender, still);
                     seen.append(QStringLiteral("%1 still at %2 s")
                                     .arg(kind == WindowKind::Desktop ? QStringLiteral("desktop")
                                                                      : QStringLiteral("Dock"))
@@ -345,7 +369,7 @@ private:
                 // Without a compositor, a Dock sliding in over the desktop uncovers it frame by
                 // frame, and the X server has the desktop draw what was uncovered again: that
                 // is the Dock's change, not the desktop's.
-                if (desktopId == StartDesktop
+                if (ids.desktopOwn != FigureCount
                     && std::find(contender.kinds.begin(), contender.kinds.end(),
                                  WindowKind::Desktop)
                            != contender.kinds.end()) {
@@ -353,16 +377,18 @@ private:
                     if (const std::optional<Clock::time_point> own = trial.lastDamageOutside(
                             WindowKind::Desktop, WindowKind::Dock, server)) {
                         const double drawn = secondsBetween(launched, *own);
-                        add(StartDesktopOwn, contender, drawn);
+                        add(ids.desktopOwn, contender, drawn);
                         seen.append(QStringLiteral("desktop drawn at %1 s").arg(drawn, 0, 'f', 2));
                     }
                 }
-                std::this_thread::sleep_for(rest());
-                const LaunchedProgram::Memory held = trial.program().memory();
-                memory[contender.name].push_back(held);
-                seen.append(QStringLiteral("RSS %1 MB, PSS %2 MB")
-                                .arg(held.rssMB, 0, 'f', 0)
-                                .arg(held.pssMB, 0, 'f', 0));
+                if (readsMemory) {
+                    std::this_thread::sleep_for(rest());
+                    const LaunchedProgram::Memory held = trial.program().memory();
+                    memory[contender.name].push_back(held);
+                    seen.append(QStringLiteral("RSS %1 MB, PSS %2 MB")
+                                    .arg(held.rssMB, 0, 'f', 0)
+                                    .arg(held.pssMB, 0, 'f', 0));
+                }
                 report(contender, run, seen);
                 if (m_options.verbose) {
                     test::X11TestServer server;
@@ -371,14 +397,14 @@ private:
             }
         }
         for (const LaunchedProgram::Memory &held : memory[QStringLiteral("Brivel")]) {
-            add(rssId, contenders.front(), held.rssMB);
-            add(pssId, contenders.front(), held.pssMB);
+            add(ids.rss, contenders.front(), held.rssMB);
+            add(ids.pss, contenders.front(), held.pssMB);
         }
         const auto &pcmanfm = memory[QStringLiteral("pcmanfm-qt")];
         const auto &plank = memory[QStringLiteral("Plank")];
         for (std::size_t run = 0; run < std::min(pcmanfm.size(), plank.size()); ++run) {
-            add(rssId, contenders.back(), pcmanfm[run].rssMB + plank[run].rssMB);
-            add(pssId, contenders.back(), pcmanfm[run].pssMB + plank[run].pssMB);
+            add(ids.rss, contenders.back(), pcmanfm[run].rssMB + plank[run].rssMB);
+            add(ids.pss, contenders.back(), pcmanfm[run].pssMB + plank[run].pssMB);
         }
     }
 
