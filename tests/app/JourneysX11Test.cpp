@@ -789,14 +789,22 @@ protected:
     // --- the desktop and the Dock ------------------------------------------------------------
 
     /// A point inside the desktop's first icon: the top of the column at the right edge, the
-    /// first thing drawn over the painting there.
+    /// first thing drawn over the desktop's own colour there.
     static std::optional<QPoint> firstDesktopIcon(const QImage &screen)
     {
         const int left = screen.width() * 3 / 4;
         const int bottom = screen.height() / 2;
+        // The desktop's own colour is what most of the screen's right edge shows: the painted
+        // field once a world is painted, the plain backdrop of a start before any wish.
+        QHash<QRgb, int> edge;
+        for (int y = 40; y < bottom; ++y)
+            ++edge[screen.pixel(screen.width() - 2, y)];
+        const auto most = std::max_element(edge.cbegin(), edge.cend());
+        if (most == edge.cend())
+            return std::nullopt;
+        const QColor field = QColor::fromRgb(most.key());
         const auto differs = [&](int x, int y) {
-            return !FakeBrivelServices::closeTo(screen.pixelColor(x, y),
-                                                FakeBrivelServices::paintedField, 40);
+            return !FakeBrivelServices::closeTo(screen.pixelColor(x, y), field, 40);
         };
         int right = -1;
         for (int x = screen.width() - 5; x >= left && right < 0; --x) {
@@ -842,7 +850,8 @@ protected:
             return false;
         };
         const int scale = std::max(1, qEnvironmentVariableIntValue("BRIVEL_TEST_APP_SCALE"));
-        const int across = 4 * scale;
+        // Across, as far as a letter's longest stroke reaches (an L's foot, a T's bar).
+        const int across = 8 * scale;
         const int upAndDown = 12 * scale;
         QImage print(shown.size(), QImage::Format_Grayscale8);
         print.fill(255);
@@ -1852,16 +1861,25 @@ TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheN
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
     std::optional<QRect> repaint;
     QImage screen;
-    // The offer stands in My Worlds, which the window may show only when scrolled to.
-    EXPECT_TRUE(within(
-        stepTimeoutMs,
-        [&] {
-            screen = grab().copy(m_x11.rootGeometry(main));
-            if ((repaint = test::ScreenText::find(screen, QStringLiteral("Repaint"))))
-                return true;
-            m_input.click(m_x11.rootGeometry(main).center(), test::X11Input::Button::WheelDown);
-            return false;
-        }))
+    QImage before;
+    bool down = true;
+    // The offer stands in My Worlds, which the window may show only when scrolled to. It may
+    // also come up above what the wheel has passed already: where the wheel no longer moves the
+    // window's content, it turns the other way.
+    EXPECT_TRUE(
+        within(stepTimeoutMs,
+               [&] {
+                   screen = grab().copy(m_x11.rootGeometry(main));
+                   if ((repaint = test::ScreenText::find(screen, QStringLiteral("Repaint"))))
+                       return true;
+                   if (screen == before)
+                       down = !down;
+                   before = screen;
+                   m_input.click(m_x11.rootGeometry(main).center(),
+                                 down ? test::X11Input::Button::WheelDown
+                                      : test::X11Input::Button::WheelUp);
+                   return false;
+               }))
         << "no offer to finish the painting: "
         << qPrintable(test::ScreenText::texts(screen).join(u'|'));
     shot(QStringLiteral("offered"));
