@@ -272,7 +272,6 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.launch = new LaunchSetup(env.loginItem, &defaults, desktop, system.appPath,
                                  std::shared_ptr<Trashing>(std::shared_ptr<void>(), &system.trash),
                                  {}, &host);
-    env.launch->setHasDesktopShortcut(env.launch->findDesktopShortcut().has_value());
 
     // 20: the art library.
     // Its window shows the featured worlds as a row above the grid.
