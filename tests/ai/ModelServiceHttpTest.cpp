@@ -135,9 +135,11 @@ TEST(ModelServiceHttpTest, AnAnswerWithoutALengthIsHeldNoFurtherThanTheLimitAndR
     QNetworkAccessManager session;
     // Once the answer flows this thread is busy for a while, and nothing of the answer is taken
     // out meanwhile: a reply that reads on regardless holds all the server can send by then.
+    // Looked at every turn of the event loop: over loopback the reply can take in the whole limit
+    // within a few milliseconds, and be refused before a slower look ever saw the answer flow.
     std::optional<qint64> takenWhileBusy;
     QTimer busy;
-    busy.setInterval(5);
+    busy.setInterval(0);
     QObject::connect(&busy, &QTimer::timeout, [&] {
         if (server.taken() == 0 || takenWhileBusy)
             return;
@@ -149,7 +151,10 @@ TEST(ModelServiceHttpTest, AnAnswerWithoutALengthIsHeldNoFurtherThanTheLimitAndR
     EXPECT_EQ(error.code(), AnthropicError::Code::InvalidResponse) << qPrintable(error.message());
     ASSERT_TRUE(takenWhileBusy);
     EXPECT_LT(*takenWhileBusy, 4 * kLimit);
-    EXPECT_LT(server.taken(), 4 * kLimit);
+    // Once refused the reading stops. What the server counts as sent by then includes what the
+    // loopback's two socket buffers hold, which the kernel lets grow to tens of MB while the
+    // reply drains its own: a reply that read on would take all 256 MB.
+    EXPECT_LT(server.taken(), 16 * kLimit);
 }
 
 TEST(ModelServiceHttpTest, AnAnswerWithinTheLimitIsReadWhole)
