@@ -56,6 +56,7 @@
 #include "platform/notifications/SystemNotificationCenter.h"
 #include "ui/NotifyingNoticePresenter.h"
 #include "platform/x11/X11KeyGrabber.h"
+#include "foundation/ClampedWindowFrame.h"
 #include "settings/window/SettingsView.h"
 #include "symbols/AppIconResolver.h"
 #include "wish/WishBarController.h"
@@ -405,11 +406,15 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     openSettings.handler = [&settingsWindow, settingsInputs] {
         if (!settingsWindow) {
             settingsWindow = std::make_unique<SettingsView>(settingsInputs);
-            // Opens in the middle of the room the Dock leaves, at its own size.
-            QRect frame(QPoint(), settingsWindow->sizeHint());
-            if (const std::optional<QRectF> area = visibleFrameAboveDock())
-                frame.moveCenter(area->center().toPoint());
-            settingsWindow->setGeometry(frame);
+            // Opens in the middle of the room the Dock leaves, at its own size, or the room's
+            // height on a screen lower than that: placed by its frame, title bar on the screen.
+            QRectF frame(QPointF(), QSizeF(settingsWindow->sizeHint()));
+            if (const std::optional<QRectF> area = visibleFrameAboveDock()) {
+                frame.moveCenter(area->center());
+                setWindowFrame(*settingsWindow, clampedWindowFrame(frame, *area));
+            } else {
+                settingsWindow->resize(settingsWindow->sizeHint());
+            }
         }
         WindowFront::bringToFront(*settingsWindow);
     };

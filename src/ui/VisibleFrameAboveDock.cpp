@@ -66,22 +66,32 @@ void KeepsAboveDock::fit(QWidget *window)
     const QRectF clamped = clampedWindowFrame(frame, *area);
     if (clamped == frame)
         return;
-    // The frame includes the window manager's decorations: move and size the client inside it.
-    const QMargins decorations(window->geometry().left() - window->frameGeometry().left(),
-                               window->geometry().top() - window->frameGeometry().top(),
-                               window->frameGeometry().right() - window->geometry().right(),
-                               window->frameGeometry().bottom() - window->geometry().bottom());
-    window->setGeometry(clamped.toRect().marginsRemoved(decorations));
+    // Placed by its frame, as the app's other windows are: the window manager puts the frame's
+    // corner where it is asked to, title bar included. Placed by what is inside the frame, as
+    // it stands before the window manager has told the frame's size, the title bar went above
+    // the screen's top on a screen lower than the window.
+    setWindowFrame(*window, clamped);
 }
 
 bool KeepsAboveDock::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show) {
-        // Deferred: the window's own placement happens first.
-        QTimer::singleShot(0, this, [window = QPointer<QWidget>(qobject_cast<QWidget *>(watched))] {
+    const auto fitLater = [this, window = QPointer<QWidget>(qobject_cast<QWidget *>(watched))] {
+        QTimer::singleShot(0, this, [window] {
             if (window)
                 fit(window);
         });
+    };
+    if (event->type() == QEvent::Show) {
+        // Deferred: the window's own placement happens first.
+        fitLater();
+        m_awaitsFrame = true;
+    } else if (m_awaitsFrame && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+               && static_cast<QWidget *>(watched)->frameGeometry()
+                      != static_cast<QWidget *>(watched)->geometry()) {
+        // Fitted once more when the window manager has framed the window: only then is the
+        // title bar's height known, which the first fit could not leave room for.
+        m_awaitsFrame = false;
+        fitLater();
     }
     return QObject::eventFilter(watched, event);
 }

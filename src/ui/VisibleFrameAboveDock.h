@@ -25,8 +25,9 @@ std::optional<QRectF> visibleFrameAboveDock(QScreen *screen = nullptr);
 void setWindowFrame(QWidget &window, const QRectF &frame);
 
 /// Fits a window into `visibleFrameAboveDock` of its screen with `clampedWindowFrame` each time
-/// it is shown, once, after its own placement (on the next turn of the event loop); later moves
-/// of the Dock do not refit it. Made a child of the window it watches. Main thread.
+/// it is shown, after its own placement (on the next turn of the event loop), and once more when
+/// the window manager has framed it; later moves of the Dock do not refit it. Made a child of
+/// the window it watches. Main thread.
 class KeepsAboveDock final : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_awaitsFrame = false; // shown, and not yet fitted with the window manager's frame
 };
 
 } // namespace brivel

@@ -2210,6 +2210,12 @@ TEST_F(JourneysX11Test, ANewUserAddsTheirOwnModelKeysAndPaintsTheirFirstWorld)
     ASSERT_NO_FATAL_FAILURE(expectShownInFront(settings, opened, "Settings"))
         << qPrintable(m_app->output());
     const QRect settingsFrame = m_x11.rootGeometry(settings);
+    // Its title bar on the screen, also where the screen is lower than the window would be (at
+    // twice the scale): the window manager's frame reaches that far above the window.
+    const std::vector<uint32_t> extents = m_x11.property(settings, "_NET_FRAME_EXTENTS",
+                                                         XCB_ATOM_CARDINAL);
+    EXPECT_GE(settingsFrame.top() - (extents.size() == 4 ? int(extents[2]) : 0), 0)
+        << "the title bar of Settings is above the screen";
     EXPECT_TRUE(test::ScreenText::find(opened.copy(settingsFrame),
                                        QStringLiteral("Use This Computer's API Keys")))
         << qPrintable(
