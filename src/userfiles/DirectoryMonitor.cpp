@@ -29,8 +29,13 @@ constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MO
 constexpr uint32_t kParentEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 
 // Bursts such as a copy of many files are read as one change after the first, at most one
-// every this long.
+// every this long while they last.
 constexpr int kBatchMilliseconds = 300;
+// Once the events pause this long the burst is taken to be over and its batch is called without
+// waiting out the rest of the 0.3 s, though never sooner than kEndedBatchMilliseconds after the
+// last call: a file written in slow chunks still calls a few times a second, not at each chunk.
+constexpr int kQuietMilliseconds = 25;
+constexpr int kEndedBatchMilliseconds = 150;
 
 } // namespace
 
@@ -51,12 +56,27 @@ DirectoryMonitor::DirectoryMonitor(QString directoryPath, ChangeHandler onChange
     , m_onChange(std::move(onChange))
 {
     m_batch.setSingleShot(true);
-    connect(&m_batch, &QTimer::timeout, this, [this] {
-        m_sinceCall.start();
-        const DirectoryChanges changes = std::exchange(m_changes, DirectoryChanges());
-        if (m_onChange)
-            m_onChange(changes);
+    connect(&m_batch, &QTimer::timeout, this, &DirectoryMonitor::callBatch);
+    m_quiet.setSingleShot(true);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        if (!m_batch.isActive())
+            return;
+        const qint64 since = m_sinceCall.isValid() ? m_sinceCall.elapsed() : kBatchMilliseconds;
+        if (since >= kEndedBatchMilliseconds)
+            callBatch();
+        else if (m_batch.remainingTime() > kEndedBatchMilliseconds - since)
+            m_batch.start(int(kEndedBatchMilliseconds - since));
     });
+}
+
+void DirectoryMonitor::callBatch()
+{
+    m_batch.stop();
+    m_quiet.stop();
+    m_sinceCall.start();
+    const DirectoryChanges changes = std::exchange(m_changes, DirectoryChanges());
+    if (m_onChange)
+        m_onChange(changes);
 }
 
 DirectoryMonitor::~DirectoryMonitor()
@@ -97,6 +117,7 @@ void DirectoryMonitor::stop()
     if (!isRunning())
         return;
     m_batch.stop();
+    m_quiet.stop();
     m_changes = DirectoryChanges();
     delete m_notifier;
     m_notifier = nullptr;
@@ -139,6 +160,8 @@ bool DirectoryMonitor::isOnTheWay(const QString &entry) const
 void DirectoryMonitor::scheduleChange(const DirectoryChanges &changes)
 {
     m_changes.add(changes);
+    // Each event puts off the end of the burst.
+    m_quiet.start(kQuietMilliseconds);
     // Not restarted by later events: a steady stream of changes still calls every 0.3 s. The
     // first change after a quiet while calls at once (once the events read with it are in), so
     // it shows without waiting for a burst that may never come.

@@ -27,12 +27,14 @@ struct DirectoryChanges
 };
 
 /// Watches one folder's own entries (inotify) and calls `onChange` on the owning thread at most
-/// once per 0.3 seconds, the first change after a quiet while at once: entries made, removed,
-/// moved, or written and their attributes changed; a lost event queue counts as a change. Changes inside subfolders do not
-/// count. When the folder itself is moved or deleted it calls once, then waits for a folder of
-/// the same name to come back, watches it again and calls once more. Logs "Watching <name> for
-/// changes" once running; when inotify cannot be set up it logs why and never calls. A folder
-/// that does not exist yet is waited for likewise: once made it is watched, and calls once.
+/// once per 0.3 seconds while changes keep coming, the first change after a quiet while at once
+/// and the last of a burst once the events pause for 25 ms: entries made, removed, moved, or
+/// written and their attributes changed; a lost event queue counts as a change. Changes inside
+/// subfolders do not count. When the folder itself is moved or deleted it calls once, then waits
+/// for a folder of the same name to come back, watches it again and calls once more. Logs
+/// "Watching <name> for changes" once running; when inotify cannot be set up it logs why and
+/// never calls. A folder that does not exist yet is waited for likewise: once made it is
+/// watched, and calls once.
 /// Stopped on destruction.
 class DirectoryMonitor final : public QObject
 {
@@ -59,6 +61,7 @@ private:
     /// Whether `entry`, made in the folder waited in, is the watched folder or a folder above it.
     bool isOnTheWay(const QString &entry) const;
     void scheduleChange(const DirectoryChanges &changes);
+    void callBatch();
 
     QString m_directoryPath;
     QString m_folderName;
@@ -70,6 +73,7 @@ private:
     int m_parentWatch = -1;
     QSocketNotifier *m_notifier = nullptr;
     QTimer m_batch;
+    QTimer m_quiet;            // restarted by each event: the burst has ended when it runs out
     QElapsedTimer m_sinceCall; // since the last call of onChange
 };
 

@@ -44,8 +44,10 @@ TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
     for (int i = 0; i < 50; ++i)
         test::writeFile(m_desktop + QStringLiteral("/file%1.txt").arg(i), "x");
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 1; }, 3000)) << "the burst went unseen";
-    QTest::qWait(kSettleMilliseconds); // room for a third change, which must not come
-    EXPECT_LE(changes, 2);
+    QTest::qWait(kSettleMilliseconds); // room for more changes, which must not come
+    // The first file at once and the rest once they stop; one more where a busy machine
+    // paused the writing long enough to end the burst early.
+    EXPECT_LE(changes, 3);
 
     changes = 0;
     test::writeFile(m_desktop + QStringLiteral("/Sub/inside.txt"), "x");
