@@ -15,6 +15,13 @@
 
 namespace brivel {
 
+namespace {
+
+// Above the workers' default of 0.
+constexpr int kReadPriority = 1;
+
+} // namespace
+
 DesktopItemStore::DesktopItemStore(QString directoryPath,
                                    std::shared_ptr<const DesktopResourceReading> reader,
                                    QObject *parent)
@@ -116,7 +123,10 @@ QCoro::Task<> DesktopItemStore::read(std::function<DesktopScan()> reading)
     QPointer<DesktopItemStore> self = this;
     // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
     // the future is a named local.
-    QFuture<DesktopScan> scanning = QtConcurrent::run(std::move(reading));
+    // Ahead of the pictures queued at start: the icons wait for the listing, and a start queues
+    // a worker's fill of decoding before the folder is first read.
+    QFuture<DesktopScan> scanning =
+        QtConcurrent::task(std::move(reading)).withPriority(kReadPriority).spawn();
     DesktopScan scan = co_await scanning;
     if (!self)
         co_return;
