@@ -61,12 +61,17 @@ DirectoryMonitor::DirectoryMonitor(QString directoryPath, ChangeHandler onChange
     connect(&m_quiet, &QTimer::timeout, this, [this] {
         if (!m_batch.isActive())
             return;
-        const qint64 since = m_sinceCall.isValid() ? m_sinceCall.elapsed() : kBatchMilliseconds;
+        const qint64 since = sinceCall();
         if (since >= kEndedBatchMilliseconds)
             callBatch();
         else if (m_batch.remainingTime() > kEndedBatchMilliseconds - since)
             m_batch.start(int(kEndedBatchMilliseconds - since));
     });
+}
+
+qint64 DirectoryMonitor::sinceCall() const
+{
+    return m_sinceCall.isValid() ? m_sinceCall.elapsed() : kBatchMilliseconds;
 }
 
 void DirectoryMonitor::callBatch()
@@ -167,8 +172,7 @@ void DirectoryMonitor::scheduleChange(const DirectoryChanges &changes)
     // it shows without waiting for a burst that may never come.
     if (m_batch.isActive())
         return;
-    const qint64 since = m_sinceCall.isValid() ? m_sinceCall.elapsed() : kBatchMilliseconds;
-    m_batch.start(int(std::max<qint64>(0, kBatchMilliseconds - since)));
+    m_batch.start(int(std::max<qint64>(0, kBatchMilliseconds - sinceCall())));
 }
 
 void DirectoryMonitor::onReadable()

@@ -62,6 +62,8 @@ private:
     bool isOnTheWay(const QString &entry) const;
     void scheduleChange(const DirectoryChanges &changes);
     void callBatch();
+    /// Milliseconds since the last call of onChange; a full batch's when none was made yet.
+    qint64 sinceCall() const;
 
     QString m_directoryPath;
     QString m_folderName;
